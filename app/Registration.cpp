@@ -1,0 +1,16 @@
+// The one place that knows every module: one line per module's registration.
+#include "app/Registration.h"
+
+#include "engine/core/CoreTypes.h"
+#include "engine/core/Engine.h"
+
+namespace app {
+
+void registerAllTypes(engine::TypeRegistry& types) {
+    engine::registerCoreTypes(types);
+}
+
+void addAllSystems(engine::Engine& engine) {
+}
+
+}  // namespace app

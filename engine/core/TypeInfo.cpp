@@ -26,6 +26,11 @@ const MethodInfo* TypeDescriptor::method(std::string_view n) const {
 std::string objectPathText(const SceneObject* o) { return o ? o->path() : "null"; }
 std::string componentPathText(const Component* c) { return c ? c->describeSelf() : "null"; }
 
+void FieldCodec<Ref<SceneObject>>::read(Ref<SceneObject>& v, const Json& j, LoadContext& c, const std::string& p) {
+    v = c.object(j, p);
+}
+std::string FieldCodec<Ref<SceneObject>>::text(const Ref<SceneObject>& v) { return objectPathText(v.get()); }
+
 // ---- scalars ----
 
 void FieldCodec<bool>::read(bool& v, const Json& j, LoadContext& c, const std::string& p) { v = c.boolean(j, p); }

@@ -121,10 +121,8 @@ std::string objectPathText(const SceneObject* o);  // "null" when missing
 
 template <>
 struct FieldCodec<Ref<SceneObject>> {
-    static void read(Ref<SceneObject>& v, const Json& j, LoadContext& c, const std::string& p) {
-        v = c.object(j, p);
-    }
-    static std::string text(const Ref<SceneObject>& v) { return objectPathText(v.get()); }
+    static void read(Ref<SceneObject>& v, const Json& j, LoadContext& c, const std::string& p);
+    static std::string text(const Ref<SceneObject>& v);
     static bool parse(Ref<SceneObject>&, std::string_view) { return false; }
 };
 

@@ -1,0 +1,67 @@
+#pragma once
+// `grimby sim SCRIPT`: the game headless, driven by a scenario script.
+// Output, one event a line: "I text" (information log), "E text" (error log),
+// "H method arg|arg" (a host call). Exit 0 when every expectation held; 1 with
+// "FAIL line N: ..." for the first that did not; 2 for a script that cannot be read or run.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/ScenarioScript.h"
+#include "engine/core/Engine.h"
+
+namespace app {
+
+// What a scenario command may use.
+class SimContext {
+public:
+    SimContext(engine::Engine& engine, std::ostream& out) : engine(engine), out_(out) {}
+
+    engine::Engine& engine;
+    double dt = 1.0 / 60.0;  // real seconds per frame
+
+    // Runs frames; the output they produce is printed after each frame.
+    void runFrames(long long n);
+    void runFor(double realSeconds);
+    // Also hooks that want to act between frames (the joystick, the autonomous player).
+    std::vector<std::function<void()>> beforeFrame;
+
+    // Output lines so far, and the expectation cursor.
+    void emit(std::string line) { pending_.push_back(std::move(line)); }
+    void flush();
+    const std::vector<std::string>& lines() const { return lines_; }
+    size_t cursor = 0;
+
+    // An object from a path or "@Type" / "@Type#N" (N counts from 1); the component for @forms.
+    struct Target {
+        engine::SceneObject* object = nullptr;
+        engine::Component* component = nullptr;
+    };
+    // Throws ScriptError when nothing is there.
+    Target resolve(const std::string& address, int line) const;
+
+private:
+    std::ostream& out_;
+    std::vector<std::string> pending_;
+    std::vector<std::string> lines_;
+};
+
+// Raised by an expectation that does not hold.
+struct ExpectationFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+using SimCommand = std::function<void(SimContext&, const ScriptCommand&)>;
+using SimCommandTable = std::map<std::string, SimCommand>;
+
+// The runner's commands; modules with commands of their own add them in their own file.
+void addCoreSimCommands(SimCommandTable& table);
+void addPlayerSimCommands(SimCommandTable& table);
+
+int runSim(const std::string& scriptPath, const Options& options, std::ostream& out, std::ostream& err);
+
+}  // namespace app

@@ -3,11 +3,13 @@
 
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
+#include "game/GameTypes.h"
 
 namespace app {
 
 void registerAllTypes(engine::TypeRegistry& types) {
     engine::registerCoreTypes(types);
+    game::registerGameTypes(types);
 }
 
 void addAllSystems(engine::Engine& engine) {

@@ -1,0 +1,94 @@
+#include "game/progress/SaveSystem.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Engine.h"
+#include "engine/core/FileIO.h"
+#include "game/progress/StateNameController.h"
+
+namespace game {
+
+namespace {
+
+void putLittleEndian(std::string& out, std::int32_t value) {
+    auto u = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xffu));
+}
+
+std::int32_t getLittleEndian(const std::string& bytes, std::size_t at) {
+    std::uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= std::uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return static_cast<std::int32_t>(u);  // two's complement, as written
+}
+
+}  // namespace
+
+const std::string& SaveSystem::pathFor(engine::Engine& engine) {
+    if (!pathKnown_) {
+        const std::string& folder = engine.config().dataDir;
+        path = folder.empty() ? std::string() : engine::joinPath(folder, kFileName);
+        pathKnown_ = true;
+    }
+    return path;
+}
+
+bool SaveSystem::fileExists(engine::Engine& engine) {
+    const std::string& p = pathFor(engine);
+    std::error_code ec;
+    return !p.empty() && std::filesystem::exists(p, ec);
+}
+
+void SaveSystem::resetPath() {
+    path.clear();
+    pathKnown_ = false;
+}
+
+std::string SaveSystem::encode(const PlayerData& data) {
+    std::string bytes;
+    bytes.reserve(kFileSize);
+    putLittleEndian(bytes, data.Wins);
+    putLittleEndian(bytes, data.XmasWins);
+    return bytes;
+}
+
+std::optional<PlayerData> SaveSystem::decode(const std::string& bytes) {
+    if (bytes.size() < kFileSize) return std::nullopt;
+    PlayerData d;
+    d.Wins = getLittleEndian(bytes, 0);
+    d.XmasWins = getLittleEndian(bytes, 4);
+    return d;
+}
+
+bool SaveSystem::SavePlayer(StateNameController& player) {
+    engine::Engine& engine = player.engine();
+    const std::string& p = pathFor(engine);
+    if (p.empty()) {
+        engine.log().error("Playerdata not saved: the app has no persistent-data folder");
+        return false;
+    }
+    std::string reason;
+    if (!engine::writeFileAtomically(p, encode(PlayerData::FromPlayer(player)), &reason)) {
+        engine.log().error("Playerdata not saved in " + p + ": " + reason);
+        return false;
+    }
+    return true;
+}
+
+std::optional<PlayerData> SaveSystem::LoadPlayer(engine::Engine& engine) {
+    const std::string& p = pathFor(engine);
+    if (!fileExists(engine)) {
+        engine.log().error("Playerdata not found in " + p);
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes = engine::readFile(p);
+    if (!bytes) {
+        engine.log().error("Playerdata unreadable in " + p);
+        return std::nullopt;
+    }
+    std::optional<PlayerData> data = decode(*bytes);
+    if (!data) engine.log().error("Playerdata corrupt in " + p);
+    return data;
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+// The save file "playerstats.grimby" in the app's persistent-data folder: exactly 8 bytes,
+// Wins then XmasWins, each a little-endian signed 32-bit integer, whatever the machine's own
+// byte order. Readers ignore anything after the eighth byte.
+#include <optional>
+#include <string>
+
+#include "game/progress/PlayerData.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+class StateNameController;
+
+class SaveSystem {
+public:
+    static constexpr const char* kFileName = "playerstats.grimby";
+    static constexpr std::size_t kFileSize = 8;
+
+    // The full path of the save file. It is taken from the first engine that asks and then
+    // kept for the life of the process; empty when that engine has no persistent-data
+    // folder, in which case nothing is saved.
+    static inline std::string path;
+
+    static const std::string& pathFor(engine::Engine& engine);
+    static bool fileExists(engine::Engine& engine);
+
+    // Replaces the file with the controller's two counters; a crash mid-write leaves the old
+    // file whole. False, with an error line, when the file could not be written.
+    static bool SavePlayer(StateNameController& player);
+    // The two counters from the file, every other property zero. No record, with one error
+    // line, when the file is missing, unreadable or shorter than 8 bytes.
+    static std::optional<PlayerData> LoadPlayer(engine::Engine& engine);
+
+    // The file's bytes and their meaning, apart from any file.
+    static std::string encode(const PlayerData& data);
+    static std::optional<PlayerData> decode(const std::string& bytes);
+
+    // Test-only: forget the path so that the next engine's folder is taken.
+    static void resetPath();
+
+private:
+    static inline bool pathKnown_ = false;
+};
+
+}  // namespace game

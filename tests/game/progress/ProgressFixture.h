@@ -16,7 +16,7 @@
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"
-
+#include "game/flow/FirstLaunchCheck.h"
 #include "game/progress/SaveSystem.h"
 #include "game/progress/StateNameController.h"
 #include "game/progress/StaticNameController.h"
@@ -42,6 +42,7 @@ private:
 
 inline void resetGameStatics() {
     game::StaticNameController::resetStatics();
+    game::FirstLaunchCheck::resetStatics();
 
     game::SaveSystem::resetPath();
 }
@@ -63,6 +64,8 @@ protected:
         game::registerGameTypes(types);
         engine::EngineConfig config;
         config.dataDir = dir.path();
+        config.contentDir = engine::joinPath(dir.path(), "content");
+        std::filesystem::create_directories(engine::joinPath(config.contentDir, "scenes"));
         e = std::make_unique<engine::Engine>(types, config);
         log = std::make_unique<engine::LogCapture>(e->log());
     }
@@ -70,6 +73,25 @@ protected:
         log.reset();
         e.reset();
         resetGameStatics();
+    }
+
+    // Scene files by build index, as JSON texts.
+    void setScenes(const std::vector<std::string>& jsonTexts) {
+        std::vector<std::string> list;
+        for (size_t i = 0; i < jsonTexts.size(); ++i) {
+            list.push_back("scenes/scene" + std::to_string(i) + ".json");
+            writeAll(engine::joinPath(e->config().contentDir, list.back()), jsonTexts[i]);
+        }
+        e->setBuildList(list);
+    }
+    // Frames of `dt` real seconds until `seconds` more have passed.
+    void runSeconds(double seconds, double dt = 0.05) {
+        for (int i = 0, n = int(seconds / dt + 0.5); i < n; ++i) e->runFrame(dt);
+    }
+    int objectsNamed(const std::string& name) const {
+        int n = 0;
+        e->forEachObject([&](engine::SceneObject& o) { n += o.name() == name; });
+        return n;
     }
 
     std::string savePath() const { return engine::joinPath(dir.path(), "playerstats.grimby"); }

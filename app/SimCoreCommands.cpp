@@ -149,16 +149,20 @@ void addCoreSimCommands(SimCommandTable& t) {
     t["call"] = callMethod;
     t["click"] = [](SimContext& s, const ScriptCommand& c) {
         auto target = s.resolve(c.args[0], c.line);
-        // A button's press, then its release: the release is what runs its click bindings.
-        bool any = false;
-        for (const char* m : {"press", "release"})
-            for (auto& comp : target.object->components())
-                if (auto* mi = comp->type().method(m)) {
-                    s.engine.callMethod(*comp, *mi, engine::Arg{});
-                    any = true;
-                    break;
-                }
-        if (!any) throw ScriptError(c.line, c.args[0] + " has no button");
+        // An interface button's tap (press, release, click), or an on-screen control's press
+        // and release.
+        engine::Component* button = nullptr;
+        for (auto& comp : target.object->components())
+            if (comp->type().method("tap") || comp->type().method("press")) {
+                button = comp.get();
+                break;
+            }
+        if (!button) throw ScriptError(c.line, c.args[0] + " has no button");
+        const auto& type = button->type();
+        if (auto* tap = type.method("tap")) s.engine.callMethod(*button, *tap, engine::Arg{});
+        else
+            for (const char* m : {"press", "release", "click"})
+                if (auto* mi = type.method(m)) s.engine.callMethod(*button, *mi, engine::Arg{});
         s.flush();
     };
     t["set"] = [](SimContext& s, const ScriptCommand& c) {

@@ -1,0 +1,7 @@
+#pragma once
+#include "engine/core/TypeRegistry.h"
+
+namespace sdk {
+// Registers the host-bridge behaviours (ADManager, LumoScript).
+void registerSdkTypes(engine::TypeRegistry& types);
+}

@@ -1,0 +1,87 @@
+#include "engine/net/ImageDecoder.h"
+
+#include <climits>
+#include <cstdlib>
+
+// Our own private copy of the decoder: static linkage so it cannot clash with another module's
+// copy, only the two formats we serve (less code facing hostile bytes), and no file access of
+// its own. The dimension ceiling is a backstop behind ImageLimits, which callers may only lower.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STBI_NO_HDR
+#define STBI_NO_LINEAR
+#define STBI_MAX_DIMENSIONS 8192
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#endif
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace engine {
+
+const char* toText(FetchError e) {
+    switch (e) {
+        case FetchError::None: return "ok";
+        case FetchError::RefusedAddress: return "refused address";
+        case FetchError::HttpStatus: return "HTTP status";
+        case FetchError::TimedOut: return "timed out";
+        case FetchError::TooLarge: return "too large";
+        case FetchError::TooManyRedirects: return "too many redirects";
+        case FetchError::Network: return "network error";
+        case FetchError::NotAnImage: return "not a PNG or JPEG image";
+        case FetchError::ImageTooLarge: return "image too large";
+        case FetchError::FileMissing: return "file missing";
+    }
+    return "unknown";
+}
+
+ImageResult decodeImage(std::string_view bytes, const ImageLimits& limits) {
+    if (bytes.size() > limits.maxBytes || bytes.size() > size_t(INT_MAX))
+        return ImageResult::failure(FetchError::TooLarge, std::to_string(bytes.size()) + " bytes");
+    if (bytes.empty()) return ImageResult::failure(FetchError::NotAnImage, "empty");
+
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int len = int(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    // Header first: the claimed size decides whether we allocate at all. A claim past the
+    // decoder's own ceiling fails here too, and reads as undecodable.
+    if (!stbi_info_from_memory(data, len, &w, &h, &channels)) {
+        const char* why = stbi_failure_reason();
+        return ImageResult::failure(FetchError::NotAnImage, why ? why : "unknown format");
+    }
+    const int maxW = limits.maxWidth < STBI_MAX_DIMENSIONS ? limits.maxWidth : STBI_MAX_DIMENSIONS;
+    const int maxH = limits.maxHeight < STBI_MAX_DIMENSIONS ? limits.maxHeight : STBI_MAX_DIMENSIONS;
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    if (w <= 0 || h <= 0) return ImageResult::failure(FetchError::NotAnImage, "empty picture " + size);
+    if (w > maxW || h > maxH || std::int64_t(w) * h > limits.maxPixels)
+        return ImageResult::failure(FetchError::ImageTooLarge, size);
+
+    int dw = 0, dh = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, len, &dw, &dh, &channels, 4);
+    if (!pixels) {
+        const char* why = stbi_failure_reason();
+        return ImageResult::failure(FetchError::NotAnImage, why ? why : "corrupt");
+    }
+    // The header and the body are parsed separately; never trust that they agree.
+    if (dw != w || dh != h) {
+        stbi_image_free(pixels);
+        return ImageResult::failure(FetchError::NotAnImage, "header says " + size + ", data differs");
+    }
+    ImageResult r;
+    r.image.width = w;
+    r.image.height = h;
+    r.image.rgba.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
+    stbi_image_free(pixels);
+    return r;
+}
+
+}  // namespace engine

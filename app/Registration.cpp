@@ -3,6 +3,9 @@
 
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "sdk/SdkTypes.h"
 
@@ -10,11 +13,13 @@ namespace app {
 
 void registerAllTypes(engine::TypeRegistry& types) {
     engine::registerCoreTypes(types);
+    engine::registerUiTypes(types); engine::registerAnimTypes(types); engine::registerAudioTypes(types);
     game::registerGameTypes(types);
     sdk::registerSdkTypes(types);
 }
 
 void addAllSystems(engine::Engine& engine) {
+    engine::addUiSystems(engine); engine::addAnimSystems(engine); engine::addAudioSystems(engine);
 }
 
 }  // namespace app

@@ -1,0 +1,97 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FileIO.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioDevice> device)
+    : engine_(engine), device_(device ? std::move(device) : std::make_unique<SilentAudioDevice>()) {}
+
+AudioClipPtr AudioSystem::loadClip(Engine& engine, const std::string& path) {
+    fs::path p(path);
+    bool ok = !path.empty() && p.is_relative();
+    for (const auto& part : p)
+        if (part == "..") ok = false;
+    std::string root = joinPath(engine.config().contentDir, "assets");
+    if (!ok) {
+        engine.log().error("audio clip path refused (must be relative and stay below " + root + "): \"" + path + "\"");
+        return nullptr;
+    }
+    std::string file = joinPath(root, path);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        engine.log().error("audio clip not found: " + file);
+        return nullptr;
+    }
+    auto bytes = readFile(file);
+    if (!bytes) {
+        engine.log().error("audio clip unreadable: " + file);
+        return nullptr;
+    }
+    std::string why;
+    AudioClipPtr c = decodeAudio(*bytes, p.stem().string(), &why);
+    if (!c) engine.log().error("audio clip not loaded: " + file + ": " + why);
+    return c;
+}
+
+AudioClipPtr AudioSystem::loadClip(const std::string& path) {
+    if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+    AudioClipPtr c = loadClip(engine_, path);
+    if (c) clips_[path] = c;
+    return c;
+}
+
+void AudioSystem::add(AudioSource& s) {
+    for (auto& r : sources_)
+        if (r.get() == &s) return;
+    sources_.push_back(&s);
+}
+
+void AudioSystem::remove(AudioSource& s) {
+    sources_.erase(std::remove_if(sources_.begin(), sources_.end(), [&](const Ref<AudioSource>& r) { return r.get() == &s; }),
+                   sources_.end());
+}
+
+void AudioSystem::frame(float) {
+    double now = engine_.clock().time();
+    for (auto& r : sources_)
+        if (AudioSource* s = r.get()) s->expire(now);
+    // Keep only sources with something left to end.
+    sources_.erase(std::remove_if(sources_.begin(), sources_.end(),
+                                  [](const Ref<AudioSource>& r) {
+                                      AudioSource* s = r.get();
+                                      return !s || (!s->playing_ && s->oneShots_.empty());
+                                  }),
+                   sources_.end());
+}
+
+void FieldCodec<AudioClipPtr>::read(AudioClipPtr& v, const Json& j, LoadContext& c, const std::string& p) {
+    if (j.is_null()) {
+        v = nullptr;
+        return;
+    }
+    if (!j.is_string()) c.fail(p, "a resource path of an audio clip or null");
+    std::string path = c.string(j, p);
+    Engine& e = c.engine();
+    AudioSystem* sys = e.findSystem<AudioSystem>();
+    v = sys ? sys->loadClip(path) : AudioSystem::loadClip(e, path);
+}
+
+std::string FieldCodec<AudioClipPtr>::text(const AudioClipPtr& v) { return v ? "\"" + v->name + "\"" : "null"; }
+
+void registerAudioTypes(TypeRegistry& types) { types.add<AudioSource>("AudioSource"); }
+
+void addAudioSystems(Engine& engine) {
+    if (!engine.findSystem<AudioSystem>()) engine.addSystem<AudioSystem>(engine);
+}
+
+}  // namespace engine

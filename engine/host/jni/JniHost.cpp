@@ -77,6 +77,11 @@ std::string takeException(JNIEnv* env) {
 void check(JNIEnv* env, const std::string& what) {
     if (env->ExceptionCheck()) throw HostCallFailed(what + ": " + takeException(env));
 }
+// The same, naming the failure only when there is one: the call path builds no text.
+template <class Describe>
+void checkThen(JNIEnv* env, Describe&& describe) {
+    if (env->ExceptionCheck()) throw HostCallFailed(describe() + ": " + takeException(env));
+}
 
 // Java binary names of our classes are plain identifiers joined by dots; anything else
 // (descriptors, array types, empty parts) is refused before it reaches the VM.
@@ -283,27 +288,36 @@ JniHost::~JniHost() {
     if (r.target == &queue_) r.target = nullptr;
 }
 
-std::string JniHost::signatureOf(const std::vector<HostValue>& args) {
-    std::string sig = "(";
+namespace {
+void writeSignature(std::string& sig, const std::vector<HostValue>& args) {
+    sig.assign("(");
     for (const HostValue& a : args) sig += std::holds_alternative<int>(a) ? "I" : "Ljava/lang/String;";
     sig += ")V";
+}
+}  // namespace
+
+std::string JniHost::signatureOf(const std::vector<HostValue>& args) {
+    std::string sig;
+    writeSignature(sig, args);
     return sig;
 }
 
 void JniHost::callStatic(const std::string& className, const std::string& method,
                          const std::vector<HostValue>& args) {
     JNIEnv* env = threadEnv();
-    const std::string what = "host call " + method;
-    if (!validIdentifier(method)) throw HostCallFailed(what + ": bad method name");
-    if (args.size() > 255) throw HostCallFailed(what + ": too many arguments");
-    const std::string sig = signatureOf(args);
+    auto what = [&] { return "host call " + method; };
+    if (!validIdentifier(method)) throw HostCallFailed(what() + ": bad method name");
+    if (args.size() > 255) throw HostCallFailed(what() + ": too many arguments");
+    thread_local std::string sig;
+    writeSignature(sig, args);
 
     // Every local reference of the call lives in this frame, whichever way the call ends.
     LocalFrame frame(env, jint(args.size()) + 4);
     CachedMethod m;
     {
         Runtime& r = rt();
-        std::string key = className;
+        thread_local std::string key;  // reused: no allocation once the thread has made a call
+        key.assign(className);
         key += '#';
         key += method;
         key += sig;
@@ -314,7 +328,7 @@ void JniHost::callStatic(const std::string& className, const std::string& method
             m.cls = hostClassLocked(env, className);
             m.id = env->GetStaticMethodID(m.cls, method.c_str(), sig.c_str());
             check(env, "host method " + className + "." + method + sig + " not found");
-            r.methods.emplace(std::move(key), m);
+            r.methods.emplace(key, m);
         }
     }
 
@@ -330,24 +344,24 @@ void JniHost::callStatic(const std::string& className, const std::string& method
             values[i].i = *n;
         } else {
             values[i].l = newJavaString(env, std::get<std::string>(args[i]));
-            check(env, what + ": argument " + std::to_string(i + 1));
+            checkThen(env, [&] { return what() + ": argument " + std::to_string(i + 1); });
         }
     }
     env->CallStaticVoidMethodA(m.cls, m.id, values);
-    check(env, what + " failed");
+    checkThen(env, [&] { return what() + " failed"; });
 }
 
 int JniHost::callActivityInt(const std::string& method) {
     JNIEnv* env = threadEnv();
-    const std::string what = "host call " + method;
-    if (!validIdentifier(method)) throw HostCallFailed(what + ": bad method name");
+    auto what = [&] { return "host call " + method; };
+    if (!validIdentifier(method)) throw HostCallFailed(what() + ": bad method name");
     LocalFrame frame(env, 4);
     jobject activity = nullptr;
     jmethodID id = nullptr;
     {
         Runtime& r = rt();
         std::lock_guard lock(r.mutex);
-        if (!r.activity) throw HostCallFailed(what + " failed: no activity");
+        if (!r.activity) throw HostCallFailed(what() + " failed: no activity");
         activity = env->NewLocalRef(r.activity);
         if (auto it = r.activityMethods.find(method); it != r.activityMethods.end()) {
             id = it->second;
@@ -357,9 +371,9 @@ int JniHost::callActivityInt(const std::string& method) {
             r.activityMethods.emplace(method, id);
         }
     }
-    if (!activity) throw HostCallFailed(what + " failed: the activity is gone");
+    if (!activity) throw HostCallFailed(what() + " failed: the activity is gone");
     const jint value = env->CallIntMethod(activity, id);
-    check(env, what + " failed");
+    checkThen(env, [&] { return what() + " failed"; });
     return value;
 }
 

@@ -6,9 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Text.h"
 #include "engine/host/HostBridge.h"
-#if GRIMBY_SDK_HAVE_UI
 #include "engine/ui/RectTransform.h"
-#endif
 
 namespace sdk {
 
@@ -91,17 +89,17 @@ void ADManager::onFirstFrame() {
     insertVideoObj_ = &child("Canvas_AD/ADTest/InsertVideo");
     gameCenterDialogObj_ = &child("Canvas_AD/ADTest/gameCenterDialog");
 
-#if GRIMBY_SDK_HAVE_UI
-    // The banner placeholder sits on the bottom edge: its centre half its height up.
+    // The banner placeholder sits on the bottom edge: its centre half its height up. One
+    // without a rectangle is a content fault that should not cost the logo and the banner.
     if (auto* rect = banerobj->getComponent<engine::RectTransform>()) {
+        const float height = rect->rect().height;  // lays the rectangle out first
         engine::Transform& tr = banerobj->transform();
         engine::Vec3 p = tr.position();
-        p.y = rect->rect().height / 2;
+        p.y = height / 2;
         tr.setPosition(p);
     } else {
-        throw engine::MissingReference("ADManager: bannerTest has no RectTransform");
+        engine().log().error(describeSelf() + ": bannerTest has no RectTransform; left where it is");
     }
-#endif
 
     if (!isApplication) {
         if (isGuoNei) {

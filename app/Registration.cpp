@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/net/NetSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "sdk/SdkTypes.h"
@@ -20,6 +21,7 @@ void registerAllTypes(engine::TypeRegistry& types) {
 
 void addAllSystems(engine::Engine& engine) {
     engine::addUiSystems(engine); engine::addAnimSystems(engine); engine::addAudioSystems(engine);
+    engine.addSystem<engine::NetSystem>(engine);
 }
 
 }  // namespace app

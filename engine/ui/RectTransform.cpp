@@ -10,9 +10,13 @@ RectTransform& RectTransform::ensure(SceneObject& object) {
     return object.addComponent<RectTransform>();
 }
 
-RectTransform* RectTransform::parentRect() const {
+RectTransform* RectTransform::parentRect() {
     SceneObject* p = object().parent();
-    return p ? p->getComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    if (auto* r = p->getComponent<RectTransform>()) return r;
+    // A canvas made from code a moment ago has not had its creation step yet; its rectangle
+    // is needed now.
+    return p->getComponent<Canvas>() ? &ensure(*p) : nullptr;
 }
 
 static const Canvas* screenCanvasOn(const SceneObject& o) {

@@ -41,7 +41,7 @@ public:
 
 private:
     Rect layout();
-    RectTransform* parentRect() const;
+    RectTransform* parentRect();
     bool applied_ = false;
     Vec3 appliedLocal_{0};
 };

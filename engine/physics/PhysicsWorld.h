@@ -1,0 +1,91 @@
+#pragma once
+// Inside of the physics system: the Bullet world and what each collider has in it. Only the
+// physics library's own sources include this header.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+class RigidBody;
+}
+
+namespace engine::physics_detail {
+
+// How a collider takes part. Filter groups follow from it (see groupOf/maskOf).
+enum class Role { Static, Kinematic, Dynamic, StaticTrigger, BodyTrigger };
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    unsigned long long seq = 0;  // the collider's creation sequence: stable order and pair keys
+    Role role = Role::Static;
+    RigidBody* body = nullptr;     // the body this collider is the shape of (Dynamic, or its kinematic form)
+    const SceneObject* bodyRoot = nullptr;  // colliders of one body never meet each other
+    bool placed = false;           // role and body decided since the last structural change
+
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCompoundShape> offset;  // carries the centre offset when there is one
+    std::vector<int> meshIndices;
+    std::vector<btScalar> meshVertices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    bool unusable = false;  // bad shape data, logged once; kept out of the world
+    ShapeParams params;
+    Vec3 scale{0};
+
+    std::unique_ptr<btCollisionObject> object;
+    bool inWorld = false;
+    Vec3 pos{0};
+    Quat rot{1, 0, 0, 0};
+    // Body settings last handed to Bullet.
+    float mass = -1;
+    int constraints = -1;
+    int useGravity = -1;
+    int ccd = -1;
+    float drag = -1, angularDrag = -1;
+
+    btCollisionShape* usedShape() const { return offset ? static_cast<btCollisionShape*>(offset.get()) : shape.get(); }
+    bool isRigid = false;  // object is a btRigidBody (the shape of a body)
+    btRigidBody* rigid() const { return isRigid ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+};
+
+struct Touch {
+    unsigned long long ka = 0, kb = 0;  // sequences, ka < kb
+    Ref<Collider> a, b;
+    bool trigger = false;
+    int first = 0, count = 0;  // contacts in the step's buffer, normals toward a
+};
+
+enum class EventKind { TriggerEnter, Begin, Persist, End };
+struct Event {
+    EventKind kind;
+    Ref<Collider> a, b;
+    int first = 0, count = 0;  // contacts, normals toward a
+};
+
+struct World {
+    World();
+    ~World();
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    std::vector<std::unique_ptr<ColliderRecord>> records;  // registration order
+    std::vector<RigidBody*> bodies;
+
+    std::vector<Touch> touching, touchingNext;
+    std::vector<ContactPoint> contacts, contactsNext;
+    std::vector<Event> events;
+    std::vector<ContactPoint> eventContacts;
+    std::vector<Ref<Component>> listeners;  // reused while notifying
+};
+
+}  // namespace engine::physics_detail

@@ -1,8 +1,10 @@
 #include "game/GameTypes.h"
 
 #include "game/flow/DontDestroy.h"
+#include "game/flow/FirstLaunchCheck.h"
 #include "game/flow/GameInit.h"
 #include "game/flow/Splash.h"
+#include "game/flow/SplashScreenManager.h"
 #include "game/progress/DevSettings.h"
 #include "game/progress/OptionsControls.h"
 #include "game/progress/SerializedStateNameController.h"
@@ -18,6 +20,8 @@ void registerGameTypes(engine::TypeRegistry& types) {
     types.add<OptionsControls>("OptionsControls");
     types.add<DevSettings>("DevSettings");
     types.add<Splash>("Splash");
+    types.add<SplashScreenManager>("SplashScreenManager");
+    types.add<FirstLaunchCheck>("FirstLaunchCheck");
     types.add<GameInit>("GameInit");
     types.add<DontDestroy>("DontDestroy");
 }

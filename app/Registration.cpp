@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/net/NetSystem.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "sdk/SdkTypes.h"
@@ -14,12 +15,14 @@ namespace app {
 
 void registerAllTypes(engine::TypeRegistry& types) {
     engine::registerCoreTypes(types);
+    engine::registerPhysicsTypes(types);
     engine::registerUiTypes(types); engine::registerAnimTypes(types); engine::registerAudioTypes(types);
     game::registerGameTypes(types);
     sdk::registerSdkTypes(types);
 }
 
 void addAllSystems(engine::Engine& engine) {
+    engine::addPhysicsSystem(engine);
     engine::addUiSystems(engine); engine::addAnimSystems(engine); engine::addAudioSystems(engine);
     engine.addSystem<engine::NetSystem>(engine);
 }

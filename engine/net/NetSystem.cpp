@@ -130,7 +130,8 @@ ImageResult NetSystem::loadFile(const std::string& path) {
     };
     // Only a regular file: a device or a pipe at that path would never end or never answer.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return fail(FetchError::FileMissing, "no such file");
+    if (!std::filesystem::exists(path, ec)) return fail(FetchError::FileMissing, "no such file");
+    if (!std::filesystem::is_regular_file(path, ec)) return fail(FetchError::FileMissing, "not a regular file");
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return fail(FetchError::FileMissing, ec.message());
     if (size > limits.maxBytes) return fail(FetchError::TooLarge, std::to_string(size) + " bytes");

@@ -1,0 +1,66 @@
+#pragma once
+// Navigation: the mesh baked from the scene's static colliders (Recast) and the agents that
+// walk it (DetourCrowd). Recast and Detour types stay inside the system.
+//
+// The mesh is baked when a scene has loaded, or at the first frame that has agents. Baked
+// meshes are kept per scene content (a hash of the input triangles and settings): in memory
+// for the life of the system, and as files in cacheDir when one is given, so a reload of the
+// same scene does not bake again.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/System.h"
+#include "engine/nav/NavSettings.h"
+
+namespace engine {
+
+class Engine;
+class NavAgent;
+
+class NavSystem : public System {
+public:
+    explicit NavSystem(Engine& engine, std::string cacheDir = {});
+    ~NavSystem() override;
+
+    // Used when the scene has no NavSettings.
+    void setDefaultSettings(NavBakeSettings s) { defaults_ = s; }
+    // Bakes (or takes from the cache) the mesh of the scene as it is now. False, logged, when
+    // there is nothing walkable.
+    bool bake();
+    bool hasMesh() const;
+    int bakesDone() const { return bakesDone_; }      // real Recast builds
+    int cacheHits() const { return cacheHits_; }
+    // The nearest mesh point within `reach` metres (horizontally; twice that vertically).
+    std::optional<Vec3> nearestPoint(Vec3 p, float reach = 2.0f) const;
+    // Corner points of a path over the mesh, start and end included; empty when there is none.
+    std::vector<Vec3> findPath(Vec3 from, Vec3 to) const;
+
+    void frame(float dt) override;
+    void sceneUnloading() override;
+    void sceneLoaded() override;
+
+    void registerAgent(NavAgent& a);
+    void unregisterAgent(NavAgent& a);
+    // Crowd access for agents.
+    void agentOff(NavAgent& a);
+    bool sendTarget(NavAgent& a);
+    float remainingDistance(const NavAgent& a) const;
+    bool hasPath(const NavAgent& a) const;
+    Vec3 velocity(const NavAgent& a) const;
+
+private:
+    struct Impl;
+    void place(NavAgent& a);
+    Engine& engine_;
+    std::string cacheDir_;
+    NavBakeSettings defaults_;
+    std::unique_ptr<Impl> impl_;
+    bool needsBake_ = true;
+    int bakesDone_ = 0, cacheHits_ = 0;
+};
+
+}  // namespace engine

@@ -5,8 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/net/NetSystem.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "sdk/SdkTypes.h"
@@ -16,6 +18,8 @@ namespace app {
 void registerAllTypes(engine::TypeRegistry& types) {
     engine::registerCoreTypes(types);
     engine::registerPhysicsTypes(types);
+    engine::registerNavTypes(types);
+    engine::registerRenderTypes(types);
     engine::registerUiTypes(types); engine::registerAnimTypes(types); engine::registerAudioTypes(types);
     game::registerGameTypes(types);
     sdk::registerSdkTypes(types);
@@ -23,6 +27,7 @@ void registerAllTypes(engine::TypeRegistry& types) {
 
 void addAllSystems(engine::Engine& engine) {
     engine::addPhysicsSystem(engine);
+    engine::addNavSystem(engine);
     engine::addUiSystems(engine); engine::addAnimSystems(engine); engine::addAudioSystems(engine);
     engine.addSystem<engine::NetSystem>(engine);
 }

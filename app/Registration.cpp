@@ -8,7 +8,6 @@
 #include "engine/nav/NavTypes.h"
 #include "engine/net/NetSystem.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "sdk/SdkTypes.h"
@@ -19,7 +18,6 @@ void registerAllTypes(engine::TypeRegistry& types) {
     engine::registerCoreTypes(types);
     engine::registerPhysicsTypes(types);
     engine::registerNavTypes(types);
-    engine::registerRenderTypes(types);
     engine::registerUiTypes(types); engine::registerAnimTypes(types); engine::registerAudioTypes(types);
     game::registerGameTypes(types);
     sdk::registerSdkTypes(types);

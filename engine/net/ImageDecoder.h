@@ -2,7 +2,7 @@
 // PNG and JPEG decoding from bytes already in memory; nothing else is accepted.
 #include <string_view>
 
-#include "engine/net/Image.h"
+#include "engine/net/DecodedImage.h"
 
 namespace engine {
 

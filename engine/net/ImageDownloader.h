@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/net/Image.h"
+#include "engine/net/DecodedImage.h"
 
 namespace engine {
 

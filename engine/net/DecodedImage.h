@@ -7,7 +7,7 @@
 namespace engine {
 
 // Rows top to bottom, four bytes a pixel (red, green, blue, alpha).
-struct Image {
+struct DecodedImage {
     int width = 0;   // pixels
     int height = 0;  // pixels
     std::vector<std::uint8_t> rgba;
@@ -32,7 +32,7 @@ struct ImageResult {
     FetchError error = FetchError::None;
     int httpStatus = 0;    // last HTTP status seen, 0 when none
     std::string reason;    // human-readable detail of a failure, for the log
-    Image image;           // filled only on success
+    DecodedImage image;    // filled only on success
 
     bool ok() const { return error == FetchError::None; }
     static ImageResult failure(FetchError e, std::string why, int status = 0) {

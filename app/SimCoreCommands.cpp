@@ -1,4 +1,5 @@
 // The runner's own commands: time, input, calls, fields, host messages and expectations.
+#include <charconv>
 #include <cmath>
 
 #include "app/Sim.h"
@@ -10,9 +11,9 @@ namespace app {
 namespace {
 
 double number(const std::string& s) {
-    float f = 0;
-    engine::parseFloat(s, f);
-    return f;
+    double d = 0;
+    std::from_chars(s.data(), s.data() + s.size(), d);
+    return d;
 }
 
 bool sameValue(const std::string& seen, const std::string& wanted) {

@@ -13,9 +13,10 @@ void Clock::beginFrame(double realDt) {
 }
 
 int Clock::takePhysicsSteps() {
-    // A small tolerance keeps 0.02 from being missed by rounding of the accumulated sum.
+    // A microsecond of tolerance: frame times often arrive as floats (0.02f is 0.0199999995 s)
+    // or as sums that round below a whole step; without it a 50 Hz caller would skip steps.
     int steps = 0;
-    while (accumulator_ + 1e-9 >= kPhysicsStep && steps < kMaxStepsPerFrame) {
+    while (accumulator_ + 1e-6 >= kPhysicsStep && steps < kMaxStepsPerFrame) {
         accumulator_ -= kPhysicsStep;
         ++steps;
     }

@@ -63,6 +63,18 @@ TEST_F(Time, PhysicsStepsFollowTheGameClock) {
     EXPECT_NEAR(e.clock().physicsTime(), (50 + Clock::kMaxStepsPerFrame - 1) * 0.02, 1e-9);
 }
 
+TEST_F(Time, FloatFrameTimesTakeEveryStep) {
+    int steps = 0;
+    struct Counter : System {
+        int* n;
+        explicit Counter(int* n) : n(n) {}
+        void physicsStep(float) override { ++*n; }
+    };
+    e.addSystem<Counter>(&steps);
+    for (int i = 0; i < 500; ++i) e.runFrame(0.02f);  // 0.0199999995 s each
+    EXPECT_EQ(steps, 500);
+}
+
 TEST_F(Time, GameWaitsStopAtTimeScaleZeroAndRealWaitsDoNot) {
     auto& t = timed();
     e.runFrame(0.1);

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "kits/menu/MenuTypes.h"
 #include "sdk/SdkTypes.h"
 
 namespace app {
@@ -19,6 +20,7 @@ void registerAllTypes(engine::TypeRegistry& types) {
     engine::registerPhysicsTypes(types);
     engine::registerNavTypes(types);
     engine::registerUiTypes(types); engine::registerAnimTypes(types); engine::registerAudioTypes(types);
+    kits::registerMenuTypes(types);
     game::registerGameTypes(types);
     sdk::registerSdkTypes(types);
 }

@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/flow/DontDestroy.h"
+#include "game/interaction/RulesTypes.h"
 #include "game/flow/FirstLaunchCheck.h"
 #include "game/flow/GameInit.h"
 #include "game/flow/Splash.h"
@@ -24,6 +25,7 @@ void registerGameTypes(engine::TypeRegistry& types) {
     types.add<FirstLaunchCheck>("FirstLaunchCheck");
     types.add<GameInit>("GameInit");
     types.add<DontDestroy>("DontDestroy");
+    registerRulesTypes(types);
 }
 
 }  // namespace game

@@ -1,0 +1,44 @@
+#include "game/flow/GrimbyKillTriggerScript.h"
+
+#include "engine/core/Engine.h"
+#include "game/enemy/EnemyHold.h"
+#include "game/enemy/GrimbyChasePlayer.h"
+#include "game/enemy/GrimbyPatrolling.h"
+#include "game/flow/GAmeManger.h"
+#include "game/flow/PauseManager.h"
+#include "game/player/FlashLight.h"
+#include "game/player/Trevant.h"
+#include "kits/menu/BlurManager.h"
+#include "kits/menu/ModalWindowManager.h"
+
+namespace game {
+
+void GrimbyKillTriggerScript::onTriggerEnter(engine::Collider&) { Defeat(); }
+
+void GrimbyKillTriggerScript::Defeat() {
+    PauseManager::isDead = true;
+    flashLightScript->setEnabled(false);
+    grimbyPatrolling->setEnabled(false);
+    grimbyChasePlayer->setEnabled(false);
+    flashLightSway->setEnabled(false);
+    holdEnemy(grimbyPatrolling, grimbyChasePlayer, true);
+    trevant->controllerPauseState = true;
+    gameoverui->setActive(true);
+    armInterstitial(engine(), kTagDefeat);
+    if (GAmeManger* gm = engine().findFirst<GAmeManger>()) gm->GameLoss();
+    else throw engine::MissingReference("no active GAmeManger in the scene");
+}
+
+void GrimbyKillTriggerScript::describe(engine::TypeInfo<GrimbyKillTriggerScript>& t) {
+    t.field("gameoverui", &GrimbyKillTriggerScript::gameoverui)
+        .field("blurManager", &GrimbyKillTriggerScript::blurManager)
+        .field("modalWindowManager", &GrimbyKillTriggerScript::modalWindowManager)
+        .field("flashLightScript", &GrimbyKillTriggerScript::flashLightScript)
+        .field("grimbyPatrolling", &GrimbyKillTriggerScript::grimbyPatrolling)
+        .field("grimbyChasePlayer", &GrimbyKillTriggerScript::grimbyChasePlayer)
+        .field("flashLightSway", &GrimbyKillTriggerScript::flashLightSway)
+        .field("trevant", &GrimbyKillTriggerScript::trevant)
+        .method("Defeat", &GrimbyKillTriggerScript::Defeat);
+}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/interaction/Interactable.h"
+
+namespace game {
+
+void Interactable::describe(engine::TypeInfo<Interactable>& t) { t.field("onInteract", &Interactable::onInteract); }
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "game/GameTypes.h"
 #include "kits/menu/MenuTypes.h"
 #include "sdk/SdkTypes.h"
+#include "sdk/SDKPlatformManager.h"
+#include "localisation/LocTypes.h"
 
 namespace app {
 
@@ -23,6 +25,7 @@ void registerAllTypes(engine::TypeRegistry& types) {
     kits::registerMenuTypes(types);
     game::registerGameTypes(types);
     sdk::registerSdkTypes(types);
+    sdk::registerSdkPlatformTypes(types); loc::registerLocTypes(types);
 }
 
 void addAllSystems(engine::Engine& engine) {

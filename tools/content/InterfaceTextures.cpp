@@ -219,6 +219,7 @@ std::vector<GeneratedFile> generateTextures() {
     std::vector<GeneratedFile> out;
     addWorldTextures(out);
     addInterfaceTextures(out);
+    addChineseTextures(out);
     return out;
 }
 

@@ -4,4 +4,5 @@
 namespace tools {
 void addWorldTextures(std::vector<GeneratedFile>& out);
 void addInterfaceTextures(std::vector<GeneratedFile>& out);
+void addChineseTextures(std::vector<GeneratedFile>& out);  // after the interface pictures
 } // namespace tools

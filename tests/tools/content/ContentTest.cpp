@@ -109,6 +109,14 @@ const Picture kPictures[] = {
     {"ui/interact_icon.png", 128, 128, true, false},       {"ui/flashlight_icon.png", 128, 128, true, false},
     {"ui/sprint_icon.png", 128, 128, true, false},         {"ui/pause_icon.png", 128, 128, true, false},
     {"ui/logo.png", 512, 256, true, false},
+    // Chinese versions of interface pictures, same names and sizes.
+    {"chinese/Textures/pause_icon.png", 128, 128, true, false},
+    {"chinese/Textures/LevelIcon/interact_icon.png", 128, 128, true, false},
+    {"chinese/UI 2.0/sprint_icon.png", 128, 128, true, false},
+    {"chinese/UI 2.0/2.0/button.png", 256, 64, true, false},
+    {"chinese/UI 2.0/2.0/button_pressed.png", 256, 64, true, false},
+    {"chinese/UI 2.0/2.0/panel.png", 256, 256, true, false},
+    {"chinese/UI 2.0/2.0/logo.png", 512, 256, true, false},
 };
 
 bool powerOfTwoInRange(int v) { return v >= 64 && v <= 512 && (v & (v - 1)) == 0; }

@@ -61,6 +61,7 @@ using SimCommandTable = std::map<std::string, SimCommand>;
 // The runner's commands; modules with commands of their own add them in their own file.
 void addCoreSimCommands(SimCommandTable& table);
 void addPlayerSimCommands(SimCommandTable& table);
+void addGotoSimCommand(SimCommandTable& table);
 
 int runSim(const std::string& scriptPath, const Options& options, std::ostream& out, std::ostream& err);
 

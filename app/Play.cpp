@@ -1,13 +1,88 @@
 #include "app/Play.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "app/GameSetup.h"
+#include "app/PlayInput.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/openal/OpenAlDevice.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Text.h"
+#include "engine/host/SimulatedHost.h"
+#include "engine/platform/Window.h"
+#include "engine/render/HostOverlayView.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/ui/Canvas.h"
 
 namespace app {
 
-int runPlay(const Options& options, const std::vector<std::string>&, std::ostream& err) {
+namespace {
+
+struct PlayArgs {
+    std::string screenshot;
+    int frames = 1;
+    int width = 1280, height = 720;
+    bool es = false;
+    bool bot = false;
+};
+
+bool parsePlayArgs(const std::vector<std::string>& args, PlayArgs& p, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--screenshot") {
+            const std::string* v = value();
+            if (!v) return false;
+            p.screenshot = *v;
+        } else if (a == "--frames") {
+            const std::string* v = value();
+            if (!v) return false;
+            if (!engine::parseInt(*v, p.frames) || p.frames < 1) {
+                error = "--frames: \"" + *v + "\" is not a whole number of at least 1";
+                return false;
+            }
+        } else if (a == "--size") {
+            const std::string* v = value();
+            if (!v) return false;
+            size_t x = v->find('x');
+            if (x == std::string::npos || !engine::parseInt(v->substr(0, x), p.width) ||
+                !engine::parseInt(v->substr(x + 1), p.height) || p.width < 16 || p.height < 16 || p.width > 8192 ||
+                p.height > 8192) {
+                error = "--size takes WIDTHxHEIGHT, 16 to 8192 pixels each";
+                return false;
+            }
+        } else if (a == "--gles") {
+            p.es = true;
+        } else if (a == "--bot") {
+            p.bot = true;
+        } else {
+            error = "play: unexpected argument \"" + a + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+using Steady = std::chrono::steady_clock;
+
+}  // namespace
+
+int runPlay(const Options& options, const std::vector<std::string>& args, std::ostream& err) {
+    PlayArgs play;
+    std::string error;
+    if (!parsePlayArgs(args, play, error)) {
+        err << "grimby: " << error << "\n";
+        return 2;
+    }
     Options opts = options;
     if (opts.dataDir.empty()) {
         const char* home = std::getenv("HOME");
@@ -15,15 +90,100 @@ int runPlay(const Options& options, const std::vector<std::string>&, std::ostrea
     }
     std::error_code ec;
     std::filesystem::create_directories(opts.dataDir, ec);
+
+    const bool shooting = !play.screenshot.empty();
+    engine::platform::Window window;
+    engine::platform::WindowOptions wo;
+    wo.width = play.width;
+    wo.height = play.height;
+    wo.es = play.es;
+    wo.hidden = shooting;
+    wo.vsync = !shooting;
+    if (!window.open(wo, &error)) {
+        err << "grimby: " << error << "\n";
+        return 1;
+    }
+
     GameSetup game(opts);
-    game.setHost(makeSimulatedHost(game.engine(), opts));
-    game.engine().log().addSink([](engine::LogLevel level, std::string_view line) {
+    engine::Engine& e = game.engine();
+    e.log().addSink([](engine::LogLevel level, std::string_view line) {
         std::cout << (level == engine::LogLevel::Error ? "E " : "I ") << line << '\n';
     });
-    err << "grimby: no window yet; running the game headless for 5 s of game time\n";
+    auto host = makeSimulatedHost(e, opts);
+    auto* simulated = dynamic_cast<engine::SimulatedHost*>(host.get());
+    game.setHost(std::move(host));
+
+    // Sound: a real device when one opens. The audio system made with the others has the
+    // silent one; a second system with the device takes over (lookups find the newest), and
+    // the first stays idle with nothing to play.
+    std::string why;
+    if (auto device = engine::OpenAlDevice::open(&why)) {
+        e.addSystem<engine::AudioSystem>(e, std::move(device));
+    } else {
+        e.log().info("sound: " + why + "; playing silently");
+    }
+
+    engine::gl::Renderer renderer(e);
+    if (!renderer.init(&engine::platform::Window::procAddress, window.isEs(), &error)) {
+        err << "grimby: renderer: " << error << "\n";
+        return 1;
+    }
+    e.log().info("window: " + renderer.glVersion() + " on " + window.videoDriver());
+
+    auto* ui = e.findSystem<engine::UiSystem>();
+    auto screen = [&] { return engine::Vec2(float(window.width()), float(window.height())); };
+    if (ui) ui->screenSize = screen();
     if (!game.start()) return 1;
-    for (int i = 0; i < 300; ++i) game.engine().runFrame(1.0 / 60.0);
-    err << "grimby: stopped in scene " << game.engine().currentScene() << "\n";
+
+    std::unique_ptr<engine::HostOverlayView> overlay;
+    if (simulated) overlay = std::make_unique<engine::HostOverlayView>(*simulated);
+    PlayInput input(e, overlay.get());
+    if (play.bot) e.log().info("bot: the autonomous player is not in this build; playing by hand");
+
+    std::vector<engine::platform::InputEvent> events;
+    auto last = Steady::now();
+    int scene = e.currentScene();
+    for (int frame = 1;; ++frame) {
+        events.clear();
+        window.pollEvents(events);
+        engine::Vec2 size = screen();
+        if (ui) ui->screenSize = size;
+        input.setScreen(size);
+        for (const auto& ev : events) input.handle(ev);
+        if (input.quitRequested()) break;
+
+        // Screenshots step a fixed 60 Hz so frame N shows the same moment on every machine.
+        auto now = Steady::now();
+        double dt = shooting ? 1.0 / 60 : std::min(std::chrono::duration<double>(now - last).count(), 0.1);
+        last = now;
+        e.runFrame(dt);
+        if (e.currentScene() != scene) {
+            scene = e.currentScene();
+            input.releaseAll();
+        }
+        if (auto* audio = e.findSystem<engine::AudioSystem>())
+            if (engine::Camera* cam = engine::Camera::main(e))
+                audio->device().setListener(cam->object().transform().position(), cam->object().transform().rotation());
+
+        std::vector<engine::OverlayDraw> draws;
+        if (overlay) {
+            overlay->update(e.clock().realTime());
+            draws = overlay->draws(size);
+        }
+        renderer.drawFrame(window.width(), window.height(), &draws);
+        if (shooting && frame >= play.frames) {
+            auto pixels = renderer.readPixels(window.width(), window.height());
+            if (!engine::gl::writePng(play.screenshot, window.width(), window.height(), pixels)) {
+                err << "grimby: cannot write " << play.screenshot << "\n";
+                return 1;
+            }
+            err << "grimby: wrote " << play.screenshot << " (" << window.width() << " x " << window.height()
+                << ") after " << frame << " frames\n";
+            break;
+        }
+        window.swap();
+        if (simulated && simulated->overlay().exitRequested) break;
+    }
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/nav/NavTypes.h"
 #include "engine/net/NetSystem.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "kits/menu/MenuTypes.h"
@@ -21,6 +22,7 @@ void registerAllTypes(engine::TypeRegistry& types) {
     engine::registerCoreTypes(types);
     engine::registerPhysicsTypes(types);
     engine::registerNavTypes(types);
+    engine::registerRenderTypes(types);
     engine::registerUiTypes(types); engine::registerAnimTypes(types); engine::registerAudioTypes(types);
     kits::registerMenuTypes(types);
     game::registerGameTypes(types);

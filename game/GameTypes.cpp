@@ -2,6 +2,7 @@
 
 #include "game/flow/DontDestroy.h"
 #include "game/interaction/RulesTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/flow/FirstLaunchCheck.h"
 #include "game/flow/GameInit.h"
 #include "game/flow/Splash.h"
@@ -26,6 +27,7 @@ void registerGameTypes(engine::TypeRegistry& types) {
     types.add<GameInit>("GameInit");
     types.add<DontDestroy>("DontDestroy");
     registerRulesTypes(types);
+    registerPlayerTypes(types);
 }
 
 }  // namespace game

@@ -211,7 +211,7 @@ private:
     void stepUp(engine::Vec3 move);
     void headMotionAndFootsteps(float dt);
     void playFootstepSound(int event);  // 0 step, 1 landing, 2 take-off
-    void chooseSurface();
+    bool chooseSurface();  // false: no ground below
     engine::PhysicsSystem* physics() const;
 
     bool sprintButton_ = false;

@@ -1,0 +1,129 @@
+// The on-screen controls: joystick value, touch-pad deltas and the bound button.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/CoreTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTypes.h"
+#include "kits/controls/ControlButton.h"
+#include "kits/controls/ControlsTypes.h"
+#include "kits/controls/FloatingJoystick.h"
+#include "kits/controls/TouchPad.h"
+
+namespace {
+
+using engine::Vec2;
+
+engine::TypeRegistry& types() {
+    static engine::TypeRegistry t = [] {
+        engine::TypeRegistry r;
+        engine::registerCoreTypes(r);
+        engine::registerUiTypes(r);
+        kits::registerControlsTypes(r);
+        return r;
+    }();
+    return t;
+}
+
+class Controls : public ::testing::Test {
+protected:
+    engine::Engine e{types()};
+};
+
+TEST_F(Controls, JoystickValueIsTheDisplacementOverHalfTheWidthAtMostOne) {
+    auto& j = e.createObject("Stick").addComponent<kits::FloatingJoystick>();
+    j.backgroundWidth = 200;
+    struct Case { Vec2 to; Vec2 want; };
+    const Case cases[] = {
+        {{350, 300}, {0.5f, 0}},  {{300, 200}, {0, -1}}, {{600, 300}, {1, 0}},
+        {{400, 400}, {std::sqrt(0.5f), std::sqrt(0.5f)}}, {{300, 300}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        j.pointerDown({300, 300});
+        EXPECT_EQ(j.value(), Vec2(0));
+        j.pointerMove(c.to);
+        EXPECT_NEAR(j.value().x, c.want.x, 1e-5f);
+        EXPECT_NEAR(j.value().y, c.want.y, 1e-5f);
+        EXPECT_LE(glm::length(j.value()), 1 + 1e-6f);
+        j.pointerUp();
+        EXPECT_EQ(j.value(), Vec2(0)) << "released: zero";
+    }
+    j.pointerMove({500, 500});
+    EXPECT_EQ(j.value(), Vec2(0)) << "moves without a touch are ignored";
+    j.pointerDown({0, 0});
+    j.pointerMove({std::numeric_limits<float>::quiet_NaN(), 0});
+    EXPECT_EQ(j.value(), Vec2(0));
+}
+
+TEST_F(Controls, JoystickTakesItsSizeFromTheBackgroundRect) {
+    auto& canvas = e.createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    auto& stickObj = e.createObject("Stick", &canvas);
+    auto& j = stickObj.addComponent<kits::FloatingJoystick>();
+    auto& bg = engine::RectTransform::ensure(e.createObject("Background", &stickObj));
+    bg.sizeDelta = {100, 100};
+    j.background = &bg;
+    j.backgroundWidth = 1000;  // ignored while the rect is there
+    j.pointerDown({0, 0});
+    j.pointerMove({25, 0});
+    EXPECT_NEAR(j.value().x, 0.5f, 1e-5f);
+    bg.sizeDelta = {0, 0};  // a collapsed ring falls back to the field
+    j.pointerMove({250, 0});
+    EXPECT_NEAR(j.value().x, 0.5f, 1e-5f);
+}
+
+TEST_F(Controls, JoystickScriptValueHoldsAndIsShortened) {
+    auto& j = e.createObject("Stick").addComponent<kits::FloatingJoystick>();
+    j.setScriptValue({0, 3});
+    for (int i = 0; i < 5; ++i) e.runFrame(0.02);
+    EXPECT_EQ(j.value(), Vec2(0, 1));
+    j.setScriptValue({0.3f, -0.4f});
+    EXPECT_EQ(j.value(), Vec2(0.3f, -0.4f));
+}
+
+TEST_F(Controls, TouchPadValueIsLastFramesMovementTimesDurationAndSensitivity) {
+    auto& p = e.createObject("Pad").addComponent<kits::TouchPad>();
+    p.sensitivity = {2, 0.5f};
+    e.runFrame(0.02);
+    p.pointerDown({100, 100});
+    p.pointerMove({110, 100});
+    p.pointerMove({130, 80});
+    e.runFrame(0.05);
+    EXPECT_NEAR(p.value().x, 30 * 0.05f * 2, 1e-5f);
+    EXPECT_NEAR(p.value().y, -20 * 0.05f * 0.5f, 1e-5f);
+    e.runFrame(0.02);
+    EXPECT_EQ(p.value(), Vec2(0)) << "a finger that rests gives zero";
+    p.pointerUp();
+    p.pointerMove({500, 500});
+    e.runFrame(0.02);
+    EXPECT_EQ(p.value(), Vec2(0)) << "not touched: zero";
+
+    p.addScriptMovement({10, 20});
+    e.runFrame(0.02);
+    EXPECT_NEAR(p.value().x, 10 * 0.02f * 2, 1e-5f);
+    EXPECT_NEAR(p.value().y, 20 * 0.02f * 0.5f, 1e-5f);
+    e.runFrame(0.02);
+    EXPECT_EQ(p.value(), Vec2(0)) << "script movement counts for one frame";
+}
+
+TEST_F(Controls, ButtonRunsItsBoundCalls) {
+    auto& target = e.createObject("Target");
+    auto& b = e.createObject("Button").addComponent<kits::ControlButton>();
+    b.onPress.calls.push_back({&target, "", "SetActive", engine::Arg{false}});
+    b.onRelease.calls.push_back({&target, "", "SetActive", engine::Arg{true}});
+    e.runFrame(0.02);
+    b.press();
+    EXPECT_TRUE(b.pressed());
+    EXPECT_FALSE(target.activeSelf());
+    b.release();
+    EXPECT_FALSE(b.pressed());
+    EXPECT_TRUE(target.activeSelf());
+    ASSERT_NE(b.type().method("press"), nullptr);
+    ASSERT_NE(b.type().method("release"), nullptr);
+}
+
+}  // namespace

@@ -84,6 +84,7 @@ protected:
         engine::EngineConfig c;
         c.contentDir = contentDir();
         c.dataDir = dataDir;
+        c.streamingAssetsDir = dataDir + "/streaming";
         return c;
     }
 

@@ -11,6 +11,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "kits/controls/ControlsTypes.h"
 #include "kits/menu/MenuTypes.h"
 #include "sdk/SdkTypes.h"
 #include "sdk/SDKPlatformManager.h"
@@ -24,6 +25,7 @@ void registerAllTypes(engine::TypeRegistry& types) {
     engine::registerNavTypes(types);
     engine::registerRenderTypes(types);
     engine::registerUiTypes(types); engine::registerAnimTypes(types); engine::registerAudioTypes(types);
+    kits::registerControlsTypes(types);
     kits::registerMenuTypes(types);
     game::registerGameTypes(types);
     sdk::registerSdkTypes(types);

@@ -150,6 +150,10 @@ void Window::pollEvents(std::vector<InputEvent>& out) {
     }
 }
 
+void Window::makeCurrent() {
+    if (impl_->window && impl_->context) SDL_GL_MakeCurrent(impl_->window, impl_->context);
+}
+
 void Window::swap() {
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);
 }

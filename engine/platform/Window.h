@@ -50,6 +50,9 @@ public:
     int width() const;
     int height() const;
 
+    // Makes this window's context the current one (with more than one window open).
+    void makeCurrent();
+
     void pollEvents(std::vector<InputEvent>& out);
     void swap();
 

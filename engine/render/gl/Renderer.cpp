@@ -501,6 +501,19 @@ struct Renderer::Impl {
         flush();
     }
 
+    // Pictures made at run time (downloads, captured backdrops) come and go; one only this
+    // cache still holds can never be drawn again, so its GL texture goes with it.
+    void dropUnusedTextures() {
+        for (auto it = uiTextures.begin(); it != uiTextures.end();) {
+            if (it->second.first.use_count() == 1) {
+                gl.DeleteTextures(1, &it->second.second);
+                it = uiTextures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     void drawOverlays(const std::vector<OverlayDraw>& list) {
         for (const OverlayDraw& d : list) {
             if (d.kind == OverlayDraw::Kind::Fill) rect(d.x, d.y, d.w, d.h, d.color);
@@ -539,6 +552,7 @@ void Renderer::drawFrame(int width, int height, const std::vector<OverlayDraw>* 
     impl_->drawUi();
     if (overlays) impl_->drawOverlays(*overlays);
     impl_->gl.BindVertexArray(0);
+    impl_->dropUnusedTextures();
 }
 
 std::vector<std::uint8_t> Renderer::readPixels(int width, int height) {

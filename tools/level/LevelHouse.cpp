@@ -27,7 +27,9 @@ namespace {
 constexpr double kWallHeight = 3.0;
 constexpr double kWallThickness = 0.5;
 constexpr double kDoorWidth = 2.0;
-constexpr double kDoorHeight = 2.2;  // headroom for the 2 m capsule and the 2 m agent
+// Headroom for the 2 m capsule and the 2 m agent, with margin: the navigation bake rounds both
+// the floor and the lintel to 0.1 m cells, and a 2.2 m opening came out too low for the agent.
+constexpr double kDoorHeight = 2.4;
 constexpr double kWallTile = 2.0;    // metres per repeat of the wall texture
 
 // A straight wall on a grid line, with doorways cut into it.

@@ -1,0 +1,186 @@
+// The generated level in the running game: reached through the start-up scene as a player
+// reaches it, with every system the app has, and checked for what its design promises.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include "app/GameSetup.h"
+#include "app/Host.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "game/enemy/GrimbyPatrolling.h"
+#include "game/flow/EndGameTrigger.h"
+#include "game/interaction/DoorOpenRotation.h"
+#include "game/interaction/Interactable.h"
+#include "game/player/Trevant.h"
+#include "game/progress/SaveSystem.h"
+#include "tools/level/LevelGenerator.h"
+
+namespace fs = std::filesystem;
+using engine::Vec3;
+
+namespace {
+
+app::Options optionsWithData(const fs::path& dir) {
+    app::Options o;
+    o.dataDir = dir.string();
+    return o;
+}
+
+fs::path freshDataDir() {
+    static int n = 0;
+    fs::path p = fs::temp_directory_path() / ("grimby_level_test_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+// A game as `grimby sim` runs it, started in the start-up scene and walked into the level.
+class LevelGame : public ::testing::Test {
+protected:
+    LevelGame() : data_(freshDataDir()), options_(optionsWithData(data_)), setup_(options_), log_(e().log()) {
+        setup_.setHost(app::makeSimulatedHost(e(), options_));
+        game::SaveSystem::resetPath();  // the save path is process-wide; this game has its own folder
+    }
+    ~LevelGame() override { fs::remove_all(data_); }
+
+    engine::Engine& e() { return setup_.engine(); }
+    void run(double seconds) {
+        for (int i = 0, n = int(std::lround(seconds * 60)); i < n; ++i) e().runFrame(1.0 / 60);
+    }
+    // The start-up scene hands over to the level by itself after 2 s of game clock.
+    void enterLevel() {
+        ASSERT_TRUE(setup_.start());
+        for (int i = 0; i < 300 && e().currentScene() != 1; ++i) e().runFrame(1.0 / 60);
+        ASSERT_EQ(e().currentScene(), 1) << "the start-up scene did not load the level";
+        run(0.5);
+    }
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (const auto& l : log_.lines())
+            if (l.level == engine::LogLevel::Error) out.push_back(l.text);
+        return out;
+    }
+    Vec3 playerPosition() { return e().findPath("Player")->transform().position(); }
+
+    fs::path data_;
+    app::Options options_;
+    app::GameSetup setup_;
+    engine::LogCapture log_;
+};
+
+std::pair<int, int> roomOf(Vec3 p) { return {int(std::floor(p.x / 10)), int(std::floor(p.z / 10))}; }
+
+float horizontal(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+float pathLength(const std::vector<Vec3>& path) {
+    float len = 0;
+    for (size_t i = 1; i < path.size(); ++i) len += glm::length(path[i] - path[i - 1]);
+    return len;
+}
+
+TEST_F(LevelGame, StartUpHandsOverToALevelThatLoadsWithoutAnErrorAndHoldsThePlayerUp) {
+    enterLevel();
+    run(1.0);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+    // Standing on the floor, not sunk into it or fallen through: the capsule's centre 1 m up.
+    EXPECT_NEAR(playerPosition().y, 1.0f, 0.1f);
+    engine::Camera* main = engine::Camera::main(e());
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->object().path(), "Player/Head/Camera");
+    EXPECT_NEAR(main->object().transform().position().y, 1.7f, 0.15f);
+}
+
+TEST_F(LevelGame, SixKeysLieInSixRoomsAwayFromTheStartAndEachTakesItselfOutOfReach) {
+    enterLevel();
+    const auto start = roomOf(playerPosition());
+    auto keys = e().findAll<game::Interactable>();
+    ASSERT_EQ(keys.size(), 6u);
+    std::set<std::pair<int, int>> rooms;
+    for (game::Interactable* k : keys) {
+        engine::SceneObject& key = k->object();
+        const Vec3 at = key.transform().position();
+        rooms.insert(roomOf(at));
+        EXPECT_NE(roomOf(at), start) << key.path();
+        EXPECT_EQ(key.layer(), tools::kKeyLayer) << key.path();
+        ASSERT_TRUE(key.getComponent<engine::Collider>()) << key.path();
+        k->onInteract.invoke();
+        EXPECT_FALSE(key.activeInHierarchy()) << key.path() << " stays in reach once taken";
+    }
+    EXPECT_EQ(rooms.size(), 6u);
+}
+
+TEST_F(LevelGame, NavigationReachesEveryKeyTheExitVestibuleAndThePatrolFromTheStart) {
+    enterLevel();
+    auto* nav = e().findSystem<engine::NavSystem>();
+    ASSERT_TRUE(nav && nav->hasMesh());
+    auto from = nav->nearestPoint(playerPosition());
+    ASSERT_TRUE(from) << "the start is off the mesh";
+
+    // Every key, from the floor beside its table.
+    for (game::Interactable* k : e().findAll<game::Interactable>(true)) {
+        const Vec3 key = k->object().transform().position();
+        auto near = nav->nearestPoint(key, 2.0f);
+        ASSERT_TRUE(near) << k->object().path() << " has no floor within reach";
+        auto path = nav->findPath(*from, *near);
+        ASSERT_FALSE(path.empty()) << "no path to " << k->object().path();
+        EXPECT_LT(horizontal(path.back(), key), 1.6f) << k->object().path();
+        // Walls bake as walls: nothing walks straight through them to a key in a far room.
+        EXPECT_GE(pathLength(path) + 0.01f, horizontal(*from, *near)) << k->object().path();
+    }
+    // The dead-end room (0,0) lies 10 m west of the start but its one doorway opens north.
+    {
+        auto near = nav->nearestPoint({5, 0, 4});
+        ASSERT_TRUE(near);
+        EXPECT_GT(pathLength(nav->findPath(*from, *near)), 2 * horizontal(*from, *near));
+    }
+
+    auto* exit = e().findFirst<game::EndGameTrigger>(true);
+    ASSERT_TRUE(exit);
+    auto inside = nav->nearestPoint(exit->object().transform().position());
+    ASSERT_TRUE(inside);
+    EXPECT_GT(inside->z, 30.5f) << "the nearest walkable point is not in the vestibule";
+    EXPECT_FALSE(nav->findPath(*from, *inside).empty()) << "no way through the exit doorway";
+
+    auto* patrol = e().findFirst<game::GrimbyPatrolling>(true);
+    ASSERT_TRUE(patrol);
+    ASSERT_GE(patrol->patrolPoints.size(), 6u);
+    for (auto& p : patrol->patrolPoints) {
+        auto at = nav->nearestPoint(p->transform().position(), 0.5f);
+        ASSERT_TRUE(at) << p->path() << " is not on the mesh";
+        EXPECT_FALSE(nav->findPath(*from, *at).empty()) << p->path();
+    }
+    auto grimby = nav->nearestPoint(patrol->object().transform().position(), 0.5f);
+    EXPECT_TRUE(grimby) << "Grimby waits off the mesh";
+}
+
+TEST_F(LevelGame, TheExitDoorSwingsIntoTheVestibuleAndClearsTheDoorway) {
+    enterLevel();
+    auto* physics = e().findSystem<engine::PhysicsSystem>();
+    ASSERT_TRUE(physics);
+    auto* door = e().findFirst<game::DoorOpenRotation>(true);
+    ASSERT_TRUE(door);
+    const Vec3 eye = {25, 1.2f, 27.5f};  // in room (2,2), looking north at the doorway
+    auto shut = physics->raycast(eye, {0, 0, 1}, 10);
+    ASSERT_TRUE(shut);
+    EXPECT_EQ(shut->collider->layer(), tools::kExitDoorLayer);
+    EXPECT_LT(shut->distance, 3.0f);
+
+    door->doorRotate();
+    run(1.7);
+    auto open = physics->raycast(eye, {0, 0, 1}, 10);
+    ASSERT_TRUE(open);
+    EXPECT_GT(open->distance, 6.0f) << "something still stands in the doorway: " << open->collider->object().path();
+    const Vec3 panel = e().findPath("ExitDoor/Panel")->transform().position();
+    EXPECT_GT(panel.z, 30.5f) << "the door swung into the room instead of the vestibule";
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+}  // namespace

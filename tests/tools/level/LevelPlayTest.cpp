@@ -20,7 +20,14 @@
 #include "game/interaction/DoorOpenRotation.h"
 #include "game/interaction/Interactable.h"
 #include "game/player/Trevant.h"
+#include "game/flow/FirstLaunchCheck.h"
+#include "game/interaction/PlayerInteractions.h"
 #include "game/progress/SaveSystem.h"
+#include "game/progress/StaticNameController.h"
+#include "engine/core/FileIO.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "tools/level/LevelGenerator.h"
 
 namespace fs = std::filesystem;
@@ -47,7 +54,10 @@ class LevelGame : public ::testing::Test {
 protected:
     LevelGame() : data_(freshDataDir()), options_(optionsWithData(data_)), setup_(options_), log_(e().log()) {
         setup_.setHost(app::makeSimulatedHost(e(), options_));
-        game::SaveSystem::resetPath();  // the save path is process-wide; this game has its own folder
+        // Process-wide state, as a fresh app process has it; this game has its own save folder.
+        game::SaveSystem::resetPath();
+        game::StaticNameController::resetStatics();
+        game::FirstLaunchCheck::resetStatics();
     }
     ~LevelGame() override { fs::remove_all(data_); }
 
@@ -69,6 +79,45 @@ protected:
         return out;
     }
     Vec3 playerPosition() { return e().findPath("Player")->transform().position(); }
+    engine::SceneObject& at(const std::string& path) {
+        engine::SceneObject* o = e().findPath(path);
+        if (!o) throw std::runtime_error("no " + path);
+        return *o;
+    }
+    void click(const std::string& path) { at(path).getComponent<engine::Button>()->tap(); }
+    bool active(const std::string& path) { return at(path).activeInHierarchy(); }
+    // Puts the player's body at `feet` and turns the view onto `target`, as a player who walked
+    // there would stand.
+    void standLooking(Vec3 feet, Vec3 target) {
+        engine::SceneObject& body = at("Player");
+        body.getComponent<engine::RigidBody>()->setPosition(feet + Vec3(0, 1, 0));
+        body.getComponent<engine::RigidBody>()->setVelocity(Vec3(0));
+        e().runFrame(1.0 / 60);
+        const Vec3 eye = engine::Camera::main(e())->object().transform().position();
+        const Vec3 d = target - eye;
+        const float yaw = glm::degrees(std::atan2(d.x, d.z));
+        const float pitch = glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z)));
+        body.getComponent<game::Trevant>()->RotateCamera({pitch, yaw}, true);
+        run(0.1);
+    }
+    // Beside a key's table, on the floor the navigation mesh offers there.
+    void standAtKey(engine::SceneObject& key) {
+        const Vec3 k = key.transform().position();
+        auto floor = e().findSystem<engine::NavSystem>()->nearestPoint(k, 2.0f);
+        ASSERT_TRUE(floor) << key.path();
+        standLooking({floor->x, 0, floor->z}, k);
+    }
+    void beginPlay() {
+        click("Canvas/BeginPanel/Play");
+        click("Canvas/ContinuePanel/Continue");
+        run(0.1);
+    }
+    int keys() { return game::PlayerInteractions::_instance->keysCollected; }
+    bool logged(const std::string& text, size_t from = 0) const {
+        for (size_t i = from; i < log_.lines().size(); ++i)
+            if (log_.lines()[i].text.find(text) != std::string::npos) return true;
+        return false;
+    }
 
     fs::path data_;
     app::Options options_;
@@ -180,6 +229,62 @@ TEST_F(LevelGame, TheExitDoorSwingsIntoTheVestibuleAndClearsTheDoorway) {
     EXPECT_GT(open->distance, 6.0f) << "something still stands in the doorway: " << open->collider->object().path();
     const Vec3 panel = e().findPath("ExitDoor/Panel")->transform().position();
     EXPECT_GT(panel.z, 30.5f) << "the door swung into the room instead of the vestibule";
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+// The whole won game through the scene's own wiring: six keys by the interact control, the door
+// by the same control at six, the exit volume; the victory panel and one win in the save file.
+TEST_F(LevelGame, AWonGameTakesSixKeysOpensTheDoorAndSavesOneWin) {
+    enterLevel();
+    beginPlay();
+    EXPECT_FALSE(active("Grimby"));
+    auto all = e().findAll<game::Interactable>(true);
+    for (size_t i = 0; i < all.size(); ++i) {
+        standAtKey(all[i]->object());
+        EXPECT_TRUE(active("Canvas/Controls/Interact")) << "no interact button at " << all[i]->object().path();
+        e().input().tapButton("EKey");
+        run(0.1);
+        ASSERT_EQ(keys(), int(i + 1)) << all[i]->object().path() << " was not taken";
+        EXPECT_TRUE(active("Grimby")) << "the first key wakes Grimby";
+    }
+    EXPECT_EQ(at("Canvas/HUD/KeyLabel").getComponent<engine::Text>()->text, "钥匙: 6");
+
+    standLooking({25, 0, 28.3f}, {25, 1.2f, 30});
+    e().input().tapButton("EKey");
+    run(1.7);
+    EXPECT_GT(at("ExitDoor/Panel").transform().position().z, 30.5f) << "the door did not open";
+
+    const size_t before = log_.lines().size();
+    standLooking({25, 0, 32.5f}, {25, 1.2f, 34});
+    run(0.2);
+    EXPECT_TRUE(active("Canvas/VictoryPanel"));
+    EXPECT_FALSE(active("Canvas/Controls/Joystick"));
+    EXPECT_TRUE(logged("GAME SAVED", before));
+    auto saved = engine::readFile((data_ / "playerstats.grimby").string());
+    ASSERT_TRUE(saved && saved->size() == 8);
+    EXPECT_EQ(static_cast<unsigned char>((*saved)[0]), 1u) << "one win";
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+// Lost: Grimby asleep until the first key, then his kill volume ends the game; nothing saved.
+TEST_F(LevelGame, AFirstKeyWakesGrimbyWhoseTouchLosesTheGameWithoutSaving) {
+    enterLevel();
+    beginPlay();
+    run(1.0);
+    EXPECT_FALSE(active("Grimby"));
+    standAtKey(e().findFirst<game::Interactable>(true)->object());
+    e().input().tapButton("EKey");
+    run(0.1);
+    ASSERT_EQ(keys(), 1);
+    ASSERT_TRUE(active("Grimby"));
+
+    const size_t before = log_.lines().size();
+    const Vec3 kill = at("Grimby/KillVolume").transform().position();
+    standLooking({kill.x, 0, kill.z}, kill + Vec3(0, 0, 2));
+    run(0.2);
+    EXPECT_TRUE(active("Canvas/DefeatPanel"));
+    EXPECT_TRUE(at("Player").getComponent<game::Trevant>()->controllerPauseState);
+    EXPECT_FALSE(logged("GAME SAVED", before));
     EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -286,6 +287,59 @@ TEST_F(LevelGame, AFirstKeyWakesGrimbyWhoseTouchLosesTheGameWithoutSaving) {
     EXPECT_TRUE(at("Player").getComponent<game::Trevant>()->controllerPauseState);
     EXPECT_FALSE(logged("GAME SAVED", before));
     EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+// Grimby's speed against the player's: seen from 6 m behind, a walking player is caught and a
+// sprinting one gets away. The player runs a long way of the house (room (3,2) to room (0,0))
+// at a steady speed; Grimby starts at its beginning, awake and chasing.
+class ChaseGame : public LevelGame {
+protected:
+    // Seconds until the defeat panel shows, or -1 when it has not shown within `limit`.
+    double fleeAt(float speed, double limit) {
+        enterLevel();
+        beginPlay();
+        auto* nav = e().findSystem<engine::NavSystem>();
+        auto from = nav->nearestPoint({36, 0, 22}), to = nav->nearestPoint({5, 0, 5});
+        if (!from || !to) return -2;
+        const std::vector<Vec3> way = nav->findPath(*from, *to);
+        if (pathLength(way) < 40) return -3;  // room for 5 s of sprint from 6 m ahead
+
+        game::PlayerInteractions::_instance->keysCollected = 1;  // wakes Grimby
+        run(0.05);
+        if (!active("Grimby")) return -4;
+        at("Grimby").getComponent<engine::NavAgent>()->warp(way.front());
+
+        double s = 6;  // metres along the way
+        for (int frame = 0; frame < int(limit * 60); ++frame) {
+            s += speed / 60.0;
+            Vec3 p = pointAlong(way, float(s));
+            auto* body = at("Player").getComponent<engine::RigidBody>();
+            body->setPosition(p + Vec3(0, 1, 0));
+            body->setVelocity(Vec3(0));
+            e().runFrame(1.0 / 60);
+            if (active("Canvas/DefeatPanel")) return frame / 60.0;
+        }
+        return -1;
+    }
+    static Vec3 pointAlong(const std::vector<Vec3>& way, float s) {
+        for (size_t i = 1; i < way.size(); ++i) {
+            const float len = glm::length(way[i] - way[i - 1]);
+            if (s <= len) return way[i - 1] + (way[i] - way[i - 1]) * (s / len);
+            s -= len;
+        }
+        return way.back();
+    }
+};
+
+TEST_F(ChaseGame, AWalkingPlayerHeSeesIsCaught) {
+    const double caught = fleeAt(3.2f, 10);
+    EXPECT_GE(caught, 0) << "not caught in 10 s (or the chase could not be set up: " << caught << ")";
+}
+
+TEST_F(ChaseGame, ASprintingPlayerGetsAwayWhileTheStaminaLasts) {
+    EXPECT_EQ(fleeAt(6.4f, 5), -1) << "caught while sprinting";
+    const float gap = glm::length(at("Grimby").transform().position() - playerPosition());
+    EXPECT_GT(gap, 7.0f) << "still within Grimby's sight after five seconds of sprint";
 }
 
 }  // namespace

@@ -129,6 +129,7 @@ int runSim(const std::string& scriptPath, const Options& options, std::ostream& 
         SimCommandTable table;
         addCoreSimCommands(table);
         addPlayerSimCommands(table);
+        addBotSimCommand(table);
         addGotoSimCommand(table);
         for (const ScriptCommand& c : script) {
             auto it = table.find(c.name);

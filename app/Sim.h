@@ -62,6 +62,7 @@ using SimCommandTable = std::map<std::string, SimCommand>;
 void addCoreSimCommands(SimCommandTable& table);
 void addPlayerSimCommands(SimCommandTable& table);
 void addGotoSimCommand(SimCommandTable& table);
+void addBotSimCommand(SimCommandTable& table);
 
 int runSim(const std::string& scriptPath, const Options& options, std::ostream& out, std::ostream& err);
 

@@ -21,7 +21,9 @@
 #include "game/interaction/DoorOpenRotation.h"
 #include "game/interaction/Interactable.h"
 #include "game/player/Trevant.h"
+#include "engine/anim/Animator.h"
 #include "game/flow/FirstLaunchCheck.h"
+#include "game/flow/SplashScreenManager.h"
 #include "game/interaction/PlayerInteractions.h"
 #include "game/progress/SaveSystem.h"
 #include "game/progress/StaticNameController.h"
@@ -146,6 +148,21 @@ TEST_F(LevelGame, StartUpHandsOverToALevelThatLoadsWithoutAnErrorAndHoldsThePlay
     ASSERT_TRUE(main);
     EXPECT_EQ(main->object().path(), "Player/Head/Camera");
     EXPECT_NEAR(main->object().transform().position().y, 1.7f, 0.15f);
+}
+
+// The start-up scene's splash can be skipped: the main panels and the home panel then come in
+// through the three states the splash switch plays by name.
+TEST_F(LevelGame, TheStartUpSplashSkipsToTheMainPanelsByItsNamedStates) {
+    ASSERT_TRUE(setup_.start());
+    auto* splash = e().findFirst<game::SplashScreenManager>(true);
+    ASSERT_TRUE(splash);
+    splash->disableSplashScreen = true;
+    run(0.1);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+    EXPECT_TRUE(active("Canvas/MainPanels/HomePanel"));
+    EXPECT_EQ(at("Canvas/SplashScreen").getComponent<engine::Animator>()->currentState(), "Splash Out");
+    EXPECT_EQ(at("Canvas/MainPanels").getComponent<engine::Animator>()->currentState(), "Splash Disabled");
+    EXPECT_EQ(at("Canvas/MainPanels/HomePanel").getComponent<engine::Animator>()->currentState(), "Panel In");
 }
 
 TEST_F(LevelGame, SixKeysLieInSixRoomsAwayFromTheStartAndEachTakesItselfOutOfReach) {

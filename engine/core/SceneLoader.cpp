@@ -175,7 +175,7 @@ StagedScene SceneLoader::readText(const std::string& text, const std::string& na
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse errors, and numbers too large for a double
         throw SceneError(name, "", std::string("valid JSON (") + e.what() + ")");
     }
     StagedScene staged;

@@ -44,6 +44,47 @@ const char* toText(FetchError e) {
     return "unknown";
 }
 
+namespace {
+
+// The decoder builds each JPEG Huffman table in arrays of 256 codes without checking that the
+// 16 counts of a DHT segment add up to at most 256, and writes past them when they do not.
+// Such a table is corrupt anyway, so the file is refused before the decoder sees it. The walk
+// follows the decoder's own reading: fill bytes before markers, segments skipped by their
+// length, tables read while the segment's length lasts, zeros past the end.
+bool jpegHuffmanTablesFit(std::string_view b) {
+    const size_t n = b.size();
+    auto at = [&](size_t i) { return i < n ? static_cast<unsigned>(static_cast<unsigned char>(b[i])) : 0u; };
+    size_t i = 0;
+    if (at(i) != 0xFF) return true;  // not a JPEG: nothing to check
+    while (i < n && at(i) == 0xFF) ++i;
+    if (at(i) != 0xD8) return true;
+    ++i;
+    while (i < n) {
+        if (at(i) != 0xFF) {  // entropy-coded data
+            ++i;
+            continue;
+        }
+        while (i < n && at(i) == 0xFF) ++i;
+        const unsigned marker = at(i++);
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) continue;  // no length
+        const size_t length = at(i) << 8 | at(i + 1);
+        if (marker == 0xC4) {
+            long left = long(length) - 2;
+            for (size_t q = i + 2; left > 0 && q < n;) {
+                long codes = 0;
+                for (size_t k = 1; k <= 16; ++k) codes += at(q + k);
+                if (codes > 256) return false;
+                q += 17 + size_t(codes);
+                left -= 17 + codes;
+            }
+        }
+        i += length < 2 ? 2 : length;
+    }
+    return true;
+}
+
+}  // namespace
+
 ImageResult decodeImage(std::string_view bytes, const ImageLimits& limits) {
     if (bytes.size() > limits.maxBytes || bytes.size() > size_t(INT_MAX))
         return ImageResult::failure(FetchError::TooLarge, std::to_string(bytes.size()) + " bytes");
@@ -51,12 +92,13 @@ ImageResult decodeImage(std::string_view bytes, const ImageLimits& limits) {
 
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int len = int(bytes.size());
+    if (!jpegHuffmanTablesFit(bytes)) return ImageResult::failure(FetchError::NotAnImage, "corrupt JPEG Huffman table");
     int w = 0, h = 0, channels = 0;
     // Header first: the claimed size decides whether we allocate at all. A claim past the
     // decoder's own ceiling fails here too, and reads as undecodable.
     if (!stbi_info_from_memory(data, len, &w, &h, &channels)) {
         const char* why = stbi_failure_reason();
-        return ImageResult::failure(FetchError::NotAnImage, why ? why : "unknown format");
+        return ImageResult::failure(FetchError::NotAnImage, why && *why ? why : "unknown format");
     }
     const int maxW = limits.maxWidth < STBI_MAX_DIMENSIONS ? limits.maxWidth : STBI_MAX_DIMENSIONS;
     const int maxH = limits.maxHeight < STBI_MAX_DIMENSIONS ? limits.maxHeight : STBI_MAX_DIMENSIONS;
@@ -69,7 +111,7 @@ ImageResult decodeImage(std::string_view bytes, const ImageLimits& limits) {
     stbi_uc* pixels = stbi_load_from_memory(data, len, &dw, &dh, &channels, 4);
     if (!pixels) {
         const char* why = stbi_failure_reason();
-        return ImageResult::failure(FetchError::NotAnImage, why ? why : "corrupt");
+        return ImageResult::failure(FetchError::NotAnImage, why && *why ? why : "corrupt");
     }
     // The header and the body are parsed separately; never trust that they agree.
     if (dw != w || dh != h) {

@@ -201,7 +201,10 @@ void Animator::evaluate(Layer& l) {
 }
 
 void Animator::onCreate() {
-    if (!defaultState.empty()) play(defaultState);
+    // A state played before the creation step (an object switched on and told to play in the
+    // same frame) wins over the default one.
+    bool playing = !layers_.empty() && layers_[0].stateIndex >= 0;
+    if (!defaultState.empty() && !playing) play(defaultState);
 }
 
 void Animator::onEnable() {

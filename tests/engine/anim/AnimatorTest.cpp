@@ -160,3 +160,27 @@ TEST(AnimationScene, BadTrackDataIsASceneError) {
     EXPECT_TRUE(log.contains("\"Nope\""));
     EXPECT_EQ(e.findPath("A")->getComponent<Animator>()->currentState(), "S");
 }
+
+TEST(AnimationLifecycle, AStatePlayedAsTheObjectIsSwitchedOnWinsOverTheDefault) {
+    // The splash skip switches a panel on and plays a state in the same frame, before the
+    // panel's animator has had its creation step.
+    TypeRegistry types;
+    registerCoreTypes(types);
+    registerUiTypes(types);
+    registerAnimTypes(types);
+    Engine e(types);
+    addAnimSystems(e);
+    SceneLoader loader(e);
+    auto staged = loader.readText(R"([{"name": "Panel", "active": false, "components": [{"type": "Animator",
+        "defaultState": "In", "states": [
+          {"name": "In", "length": 1, "tracks": [{"property": "localScale", "keys": [{"t": 0, "v": [1, 1, 1]}]}]},
+          {"name": "Out", "length": 1, "tracks": [{"property": "localScale", "keys": [{"t": 0, "v": [2, 2, 2]}]}]}]}]}])",
+                                  "panel");
+    loader.goLive(staged);
+    e.runFrame(kDt);
+    SceneObject& panel = *e.findPath("Panel");
+    panel.setActive(true);
+    panel.getComponent<Animator>()->play("Out");
+    e.runFrame(kDt);
+    EXPECT_EQ(panel.getComponent<Animator>()->currentState(), "Out");
+}

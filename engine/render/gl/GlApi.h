@@ -31,7 +31,9 @@ namespace engine::gl {
     X(PFNGLTEXIMAGE2DPROC, TexImage2D) X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                      \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri) X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures) X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)            \
-    X(PFNGLPIXELSTOREIPROC, PixelStorei) X(PFNGLREADPIXELSPROC, ReadPixels) X(PFNGLFINISHPROC, Finish)
+    X(PFNGLPIXELSTOREIPROC, PixelStorei) X(PFNGLREADPIXELSPROC, ReadPixels) X(PFNGLFINISHPROC, Finish) \
+    X(PFNGLFLUSHPROC, Flush) X(PFNGLFENCESYNCPROC, FenceSync) X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)     \
+    X(PFNGLDELETESYNCPROC, DeleteSync)
 
 struct Api {
 #define GRIMBY_GL_MEMBER(type, name) type name = nullptr;

@@ -73,11 +73,13 @@ struct Renderer::Impl {
     Vec2 screen{1, 1};
     RenderStats* stats = nullptr;
     unsigned frame = 0;
+    GLsync inFlight = nullptr;  // the end of the previous frame
 
     explicit Impl(Engine& e) : engine(e) {}
 
     ~Impl() {
         if (!ok) return;
+        if (inFlight) gl.DeleteSync(inFlight);
         for (auto& [k, t] : sceneTextures) gl.DeleteTextures(1, &t.second);
         for (auto& [k, t] : uiTextures) gl.DeleteTextures(1, &t.second);
         gl.DeleteTextures(1, &white);
@@ -514,6 +516,21 @@ struct Renderer::Impl {
         }
     }
 
+    // At most one frame queued behind the one just drawn. A window's swap normally holds the
+    // game back to the display, but an offscreen window's swap presents nothing and holds
+    // nothing back: a software rasteriser then queues frame after frame of draw state (well
+    // over a megabyte a frame in the level) faster than it works them off. Waiting for the
+    // previous frame's fence bounds that queue and costs nothing where the swap waits anyway.
+    void throttle() {
+        GLsync previous = inFlight;
+        inFlight = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        gl.Flush();
+        if (!previous) return;
+        // A stuck driver must not hang the game: give up the wait after a second.
+        gl.ClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
+        gl.DeleteSync(previous);
+    }
+
     void drawOverlays(const std::vector<OverlayDraw>& list) {
         for (const OverlayDraw& d : list) {
             if (d.kind == OverlayDraw::Kind::Fill) rect(d.x, d.y, d.w, d.h, d.color);
@@ -553,6 +570,7 @@ void Renderer::drawFrame(int width, int height, const std::vector<OverlayDraw>* 
     if (overlays) impl_->drawOverlays(*overlays);
     impl_->gl.BindVertexArray(0);
     impl_->dropUnusedTextures();
+    impl_->throttle();
 }
 
 std::vector<std::uint8_t> Renderer::readPixels(int width, int height) {

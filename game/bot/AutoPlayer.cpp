@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -40,10 +41,16 @@ namespace {
 constexpr int kKeysNeeded = PlayerLookAtInteractable::kKeysNeeded;
 constexpr float kWalkSpeed = 2.5f;     // metres per second the body makes on the floor (a bit under)
 constexpr float kSprintSpeed = 5.0f;
-constexpr float kSafetyMargin = 2.0f;  // metres kept beyond the enemy's sight while planning
+constexpr float kSafetyMargin = 3.5f;  // metres kept beyond the enemy's sight while planning
 constexpr float kPressHold = 2.5f;     // seconds spent at a key or the door to take it
 constexpr float kReachWithin = 4.2f;   // metres from eye to a key or the door to press (reach is 5)
 constexpr float kDoorSwing = 1.8f;     // seconds the door needs to get out of the way
+// Seconds that a place to wait in must stay out of the enemy's sight after the player gets
+// there. Longer looks ahead make every room look like a trap and the player waits for ever.
+constexpr float kRefugeLook = 4;
+// Seconds of a walk that must be clear before it starts (the whole of any walk in the level);
+// the walk is checked again on the way.
+constexpr float kWalkLook = 60;
 
 bool within(const SceneObject* o, const SceneObject* root) {
     for (; o; o = o->parent())
@@ -196,7 +203,9 @@ void AutoPlayer::beforeFrame(double frameSeconds) {
         idle();
         won_ = true;
         status_ = "won";
-        say("won");
+        char line[64];
+        std::snprintf(line, sizeof line, "won after %.1f s of game time", engine_.clock().time());
+        say(line);
         return;
     }
     if (PauseManager::isDead) {
@@ -402,7 +411,7 @@ Forecast AutoPlayer::enemyForecast(const Enemy& e, float horizon) const {
 bool AutoPlayer::safeToWalk(const Route& r, float hold, const Forecast& f) const {
     if (f.at.empty()) return true;
     const Enemy e = enemy();
-    return bot::closestApproach(r, kWalkSpeed, hold, f) > e.sight + kSafetyMargin;
+    return bot::closestApproach(r, kWalkSpeed, hold, f, 0, kWalkLook) > e.sight + kSafetyMargin;
 }
 
 // ---- playing ----
@@ -493,11 +502,13 @@ void AutoPlayer::chooseGoal(const Body& b) {
         else if (sinceDoorOpen_ >= kDoorSwing) options.push_back({Goal::Exit, nullptr});
     }
 
+    std::optional<Vec3> wanted;  // where the game wants the player next
     for (const Option& o : options) {
         Goal before = goal_;
         Route keep = route_;
         auto keepKey = goalKey_;
         if (!planTo(b, o.goal, o.key)) continue;
+        if (!wanted) wanted = route_.end();
         const float hold = o.goal == Goal::Exit ? 0 : kPressHold;
         if (!e.present || safeToWalk(route_, hold, f)) {
             if (o.goal == Goal::Key) {
@@ -521,61 +532,68 @@ void AutoPlayer::chooseGoal(const Body& b) {
         status_ = b.door->_exitDoorOpen ? "waiting for the door to swing open" : "nothing left to do";
         return;
     }
-    // Nothing is safe to start now: stand still if that is safe, else move somewhere that is.
-    if (!e.present || bot::closestApproach(Route({b.foot, b.foot}), 0, 3, f) > e.sight + kSafetyMargin) {
-        goal_ = Goal::Hide;
-        route_ = Route();
-        goalHasLook_ = false;
-        status_ = "waiting for Grimby to pass at " + where(b.foot);
-        replanIn_ = 0.5f;
-        return;
-    }
-    planEscape(b, false);
+    // Nothing is safe to start now: wait somewhere safe, as near the goal as safety allows.
+    planEscape(b, false, wanted);
 }
 
-void AutoPlayer::planEscape(const Body& b, bool chased) {
+void AutoPlayer::planEscape(const Body& b, bool chased, std::optional<Vec3> toward) {
     const Enemy e = enemy();
     const Forecast f = enemyForecast(e, 30);
     const bool canSprint = b.trevant->staminaInternal > 5;
     const float speed = chased && canSprint ? kSprintSpeed : kWalkSpeed;
-    float bestScore = -1e9f, bestLen = 0;
-    Route best;
-    for (Vec3 r : refuges(b)) {
-        float away = flatDistance(r, b.foot);
-        if (away < 2 || away > 25) continue;
-        Route route(path(b.foot, r));
-        if (route.empty() || route.length() > 30) continue;
-        float score;
+    const float safe = e.sight + kSafetyMargin;
+
+    struct Choice {
+        Route route;
+        float score = -1e9f;  // closest approach, capped: beyond safety all are alike
+        float rank = 1e9f;    // lower is better among the safe ones
+    };
+    std::optional<Choice> best;
+    auto consider = [&](Route route) {
+        Choice c;
         if (chased) {
             // The enemy comes straight at where the player is, at its own speed.
             Vec3 g = e.position;
-            score = 1e9f;
+            c.score = 1e9f;
             const float total = route.length() / speed + 2;
             for (float t = 0; t <= total; t += 0.25f) {
                 Vec3 me = route.pointAt(t * speed);
                 Vec3 d = me - g;
                 d.y = 0;
                 float len = glm::length(d);
-                score = std::min(score, len);
+                c.score = std::min(c.score, len);
                 if (len > 1e-3f) g += d / len * std::min(len, e.speed * 0.25f);
             }
         } else {
-            score = bot::closestApproach(route, kWalkSpeed, 4, f);
+            c.score = bot::closestApproach(route, kWalkSpeed, kRefugeLook, f);
         }
-        // Beyond the sight sphere every refuge is as good; then the nearer one wins.
-        float capped = std::min(score, e.sight + kSafetyMargin + 1);
-        if (capped > bestScore + 0.01f || (std::abs(capped - bestScore) <= 0.01f && route.length() < bestLen)) {
-            bestScore = capped;
-            bestLen = route.length();
-            best = route;
-        }
+        c.score = std::min(c.score, safe + 1);
+        c.rank = route.length() * 0.3f;
+        if (!chased && toward && c.score > safe) c.rank += pathLength(route.end(), *toward);
+        const bool better = !best || c.score > best->score + 0.01f ||
+                            (std::abs(c.score - best->score) <= 0.01f && c.rank < best->rank);
+        c.route = std::move(route);
+        if (better) best = std::move(c);
+    };
+    if (!chased) consider(Route({b.foot, b.foot}));  // staying put
+    for (Vec3 r : refuges(b)) {
+        float away = flatDistance(r, b.foot);
+        if (away < 2 || away > 25) continue;
+        Route route(path(b.foot, r));
+        if (route.empty() || route.length() > 30) continue;
+        consider(std::move(route));
     }
     goal_ = chased ? Goal::Flee : Goal::Hide;
     goalHasLook_ = false;
-    route_ = best;
-    replanIn_ = chased ? 0.4f : 0.5f;
-    status_ = std::string(chased ? "fleeing Grimby" : "keeping away from Grimby") + " toward " + where(route_.end()) +
-              " from " + where(b.foot);
+    route_ = best ? best->route : Route();
+    replanIn_ = 0.5f;
+    if (route_.empty() || route_.length() < 0.1f) {
+        route_ = Route();
+        status_ = "waiting for Grimby to pass at " + where(b.foot);
+    } else {
+        status_ = std::string(chased ? "fleeing Grimby" : "keeping away from Grimby") + " toward " +
+                  where(route_.end()) + " from " + where(b.foot);
+    }
 }
 
 void AutoPlayer::look(float dt, const Body& b, ViewAngles want) {

@@ -7,6 +7,7 @@
 // It is not a behaviour of the scene: its owner calls beforeFrame() before every frame, so it
 // outlives scene loads and restarts.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,8 @@ private:
     void play(float dt, const Body& b);
     void chooseGoal(const Body& b);
     bool planTo(const Body& b, Goal g, engine::SceneObject* key);
-    void planEscape(const Body& b, bool chased);
+    // Somewhere out of the enemy's way; without a chase, the safe place nearest `toward`.
+    void planEscape(const Body& b, bool chased, std::optional<engine::Vec3> toward = std::nullopt);
     void walk(float dt, const Body& b);
     void look(float dt, const Body& b, bot::ViewAngles want);
     void replanOrderFrom(const Body& b);

@@ -97,10 +97,11 @@ Forecast standing(Vec3 where, float step) {
     return f;
 }
 
-float closestApproach(const Route& route, float speed, float hold, const Forecast& enemy, float startDelay) {
+float closestApproach(const Route& route, float speed, float hold, const Forecast& enemy, float startDelay,
+                      float horizon) {
     if (enemy.at.empty()) return 1e9f;
     const float walk = speed > 0 ? route.length() / speed : 0;
-    const float total = startDelay + walk + hold;
+    const float total = std::min(startDelay + walk + hold, horizon);
     float best = 1e9f;
     for (float t = 0;; t += enemy.step) {
         float tt = std::min(t, total);

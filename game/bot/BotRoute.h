@@ -55,7 +55,8 @@ Forecast standing(engine::Vec3 where, float step = 0.25f);
 
 // The closest the player comes to the forecast walker (flat metres) while walking `route` at
 // `speed` from `startDelay` seconds on and then standing at its end for `hold` seconds. The
-// player stands at the route's start until startDelay.
-float closestApproach(const Route& route, float speed, float hold, const Forecast& enemy, float startDelay = 0);
+// player stands at the route's start until startDelay. Only the first `horizon` seconds count.
+float closestApproach(const Route& route, float speed, float hold, const Forecast& enemy, float startDelay = 0,
+                      float horizon = 1e9f);
 
 }  // namespace game::bot

@@ -1,6 +1,7 @@
 #include "app/Play.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -74,9 +75,24 @@ bool parsePlayArgs(const std::vector<std::string>& args, PlayArgs& p, std::strin
 
 using Steady = std::chrono::steady_clock;
 
+std::string millis(Steady::duration d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", std::chrono::duration<double, std::milli>(d).count());
+    return buf;
+}
+
 }  // namespace
 
 int runPlay(const Options& options, const std::vector<std::string>& args, std::ostream& err) {
+    // Start-up phases, printed with --profile: where the wait before the first picture goes.
+    const auto begun = Steady::now();
+    auto stamp = begun;
+    std::string startup;
+    auto phase = [&](const char* name) {
+        auto now = Steady::now();
+        startup += std::string(" ") + name + "_ms=" + millis(now - stamp);
+        stamp = now;
+    };
     PlayArgs play;
     std::string error;
     if (!parsePlayArgs(args, play, error)) {
@@ -103,6 +119,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
         err << "grimby: " << error << "\n";
         return 1;
     }
+    phase("window");
 
     GameSetup game(opts);
     engine::Engine& e = game.engine();
@@ -122,6 +139,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
     } else {
         e.log().info("sound: " + why + "; playing silently");
     }
+    phase("setup");
 
     engine::gl::Renderer renderer(e);
     if (!renderer.init(&engine::platform::Window::procAddress, window.isEs(), &error)) {
@@ -129,11 +147,13 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
         return 1;
     }
     e.log().info("window: " + renderer.glVersion() + " on " + window.videoDriver());
+    phase("renderer");
 
     auto* ui = e.findSystem<engine::UiSystem>();
     auto screen = [&] { return engine::Vec2(float(window.width()), float(window.height())); };
     if (ui) ui->screenSize = screen();
     if (!game.start()) return 1;
+    phase("scene");
 
     std::unique_ptr<engine::HostOverlayView> overlay;
     if (simulated) overlay = std::make_unique<engine::HostOverlayView>(*simulated);
@@ -157,6 +177,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
         double dt = shooting ? 1.0 / 60 : std::min(std::chrono::duration<double>(now - last).count(), 0.1);
         last = now;
         e.runFrame(dt);
+        if (frame == 1) phase("first_update");
         if (e.currentScene() != scene) {
             scene = e.currentScene();
             input.releaseAll();
@@ -171,6 +192,13 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
             draws = overlay->draws(size);
         }
         renderer.drawFrame(window.width(), window.height(), &draws);
+        if (frame == 1) {
+            // Drawn means finished, not queued: the software rasteriser works behind the calls.
+            renderer.finish();
+            phase("first_draw");
+            err << "grimby: first frame drawn after " << millis(Steady::now() - begun) << " ms\n";
+            if (opts.profile) err << "STARTUP" << startup << "\n";
+        }
         if (shooting && frame >= play.frames) {
             auto pixels = renderer.readPixels(window.width(), window.height());
             if (!engine::gl::writePng(play.screenshot, window.width(), window.height(), pixels)) {

@@ -46,6 +46,8 @@ public:
     // One frame at that size in pixels. The overlays are drawn last when given.
     void drawFrame(int width, int height, const std::vector<OverlayDraw>* overlays = nullptr);
     const RenderStats& stats() const { return stats_; }
+    // Waits until everything drawn so far is in the framebuffer.
+    void finish();
 
     // The framebuffer as RGBA8, rows top to bottom (as a PNG wants them).
     std::vector<std::uint8_t> readPixels(int width, int height);

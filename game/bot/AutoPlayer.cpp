@@ -183,6 +183,7 @@ void AutoPlayer::newLevel() {
 
 void AutoPlayer::beforeFrame(double frameSeconds) {
     const float dt = float(frameSeconds > 0 ? frameSeconds : 1.0 / 60);
+    ++frame_;
     if (won_) return;
     GAmeManger* gm = GAmeManger::_instance().get();
     if (!gm || !gm->object().activeInHierarchy()) {
@@ -604,6 +605,8 @@ void AutoPlayer::look(float dt, const Body& b, ViewAngles want) {
     r.sensitivity = t.mouseSensitivity + (t.baseCamFOV - fov) * t.fOVToMouseSensitivity / -6.0f;
     r.invertX = t.mouseInputInversion == InvertMouseInput::X || t.mouseInputInversion == InvertMouseInput::Both;
     r.invertY = t.mouseInputInversion == InvertMouseInput::Y || t.mouseInputInversion == InvertMouseInput::Both;
+    if (lastLookFrame_ != frame_ - 1) lookControl_.reset();
+    lastLookFrame_ = frame_;
     Vec2 px = lookControl_.pixelsFor(b.view, want, dt, r);
     if (px != Vec2(0)) b.pad->addScriptMovement(px);
 }

@@ -100,6 +100,7 @@ private:
     Settings settings_;
     engine::Random rng_;
     bot::LookControl lookControl_;
+    long long frame_ = 0, lastLookFrame_ = -2;  // a look that skipped frames starts afresh
 
     // Per level.
     engine::Ref<GAmeManger> level_;

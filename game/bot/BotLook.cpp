@@ -34,12 +34,24 @@ float aimError(ViewAngles now, ViewAngles want) {
     return std::max(std::abs(wrapDegrees(want.yaw - now.yaw)), std::abs(want.pitch - now.pitch));
 }
 
-Vec2 LookControl::pixelsFor(ViewAngles now, ViewAngles want, float frameSeconds, const LookResponse& r) const {
+Vec2 LookControl::pixelsFor(ViewAngles now, ViewAngles want, float frameSeconds, const LookResponse& r) {
     if (!(frameSeconds > 0) || !(r.sensitivity > 1e-4f) || !std::isfinite(r.sensitivity)) return Vec2(0);
+    if (started_) {
+        Vec2 seen(wrapDegrees(now.yaw - last_.yaw), now.pitch - last_.pitch);
+        pending_ += asked_ - seen;
+        pending_ = glm::clamp(pending_, Vec2(-90), Vec2(90));
+        // A view that does not move has nothing on the way: what it was asked was lost.
+        still_ = std::abs(seen.x) < 1e-3f && std::abs(seen.y) < 1e-3f ? still_ + frameSeconds : 0;
+        if (still_ >= forgetSeconds) pending_ = Vec2(0);
+    }
+    started_ = true;
+    last_ = now;
+
     const float share = 1.0f - std::exp(-frameSeconds / std::max(settleSeconds, 1e-3f));
     const float cap = maxDegreesPerSecond * frameSeconds;
-    float dYaw = std::clamp(wrapDegrees(want.yaw - now.yaw) * share, -cap, cap);
-    float dPitch = std::clamp((want.pitch - now.pitch) * share, -cap, cap);
+    float dYaw = std::clamp((wrapDegrees(want.yaw - now.yaw) - pending_.x) * share, -cap, cap);
+    float dPitch = std::clamp((want.pitch - now.pitch - pending_.y) * share, -cap, cap);
+    asked_ = Vec2(dYaw, dPitch);
     const float perPixel = frameSeconds * r.sensitivity;  // degrees of target per pixel
     Vec2 px(dYaw / perPixel, dPitch / perPixel);
     if (r.invertX) px.x = -px.x;

@@ -36,16 +36,32 @@ struct LookResponse {
     bool invertY = false;
 };
 
-// Turning toward a wanted view by feedback on the view seen. Asking for the whole error every
-// frame would stack up requests while the smoothing catches up and overshoot; a fixed share of
-// it each frame, capped at a human turning rate, settles without swinging back.
+// Turning toward a wanted view by feedback on the view seen. The view lags what was asked (the
+// controller smooths), so asking for the whole error seen every frame would stack requests up
+// and swing past. The control keeps count of what it asked for and has not seen yet, and asks
+// for a share of what is left beyond that, capped at a human turning rate. What never shows
+// (a paused controller, hidden controls) is written off once the view has stood still a moment.
 class LookControl {
 public:
-    float settleSeconds = 0.09f;   // time constant of the approach
+    float settleSeconds = 0.06f;   // time constant of the approach
     float maxDegreesPerSecond = 540;
+    float forgetSeconds = 0.15f;   // a view still this long has nothing on the way
 
     // Finger movement (pixels) for the coming frame of `frameSeconds`.
-    engine::Vec2 pixelsFor(ViewAngles now, ViewAngles want, float frameSeconds, const LookResponse& r) const;
+    engine::Vec2 pixelsFor(ViewAngles now, ViewAngles want, float frameSeconds, const LookResponse& r);
+    // Forgets what was asked, for a new start (a new level, a view moved by other means).
+    void reset() {
+        started_ = false;
+        pending_ = asked_ = engine::Vec2(0);
+        still_ = 0;
+    }
+
+private:
+    bool started_ = false;
+    ViewAngles last_;
+    engine::Vec2 asked_{0};    // degrees asked for in the previous frame (yaw, pitch)
+    engine::Vec2 pending_{0};  // degrees asked for and not yet seen
+    float still_ = 0;          // seconds the view has not moved
 };
 
 }  // namespace game::bot

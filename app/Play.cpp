@@ -17,6 +17,7 @@
 #include "engine/render/HostOverlayView.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "game/bot/AutoPlayer.h"
 
 namespace app {
 
@@ -158,7 +159,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
     std::unique_ptr<engine::HostOverlayView> overlay;
     if (simulated) overlay = std::make_unique<engine::HostOverlayView>(*simulated);
     PlayInput input(e, overlay.get());
-    if (play.bot) e.log().info("bot: the autonomous player is not in this build; playing by hand");
+    std::unique_ptr<game::AutoPlayer> bot = play.bot ? game::AutoPlayer::forPlay(e, opts.seed) : nullptr;
 
     std::vector<engine::platform::InputEvent> events;
     auto last = Steady::now();
@@ -176,6 +177,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
         auto now = Steady::now();
         double dt = shooting ? 1.0 / 60 : std::min(std::chrono::duration<double>(now - last).count(), 0.1);
         last = now;
+        if (bot) bot->beforeFrame(dt);
         e.runFrame(dt);
         if (frame == 1) phase("first_update");
         if (e.currentScene() != scene) {

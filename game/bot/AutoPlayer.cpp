@@ -113,6 +113,13 @@ struct AutoPlayer::Body {
 AutoPlayer::AutoPlayer(engine::Engine& engine, Settings settings)
     : engine_(engine), settings_(settings), rng_(settings.seed * 7919u + 17u) {}
 
+std::unique_ptr<AutoPlayer> AutoPlayer::forPlay(engine::Engine& engine, std::uint64_t seed) {
+    Settings s;
+    s.seed = seed;
+    engine.log().info("bot: the autonomous player plays");
+    return std::make_unique<AutoPlayer>(engine, s);
+}
+
 void AutoPlayer::say(const std::string& line) { engine_.log().info("bot: " + line); }
 
 std::string AutoPlayer::doing() const {

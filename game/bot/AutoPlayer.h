@@ -7,6 +7,7 @@
 // It is not a behaviour of the scene: its owner calls beforeFrame() before every frame, so it
 // outlives scene loads and restarts.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ public:
 
     explicit AutoPlayer(engine::Engine& engine) : AutoPlayer(engine, Settings{}) {}
     AutoPlayer(engine::Engine& engine, Settings settings);
+
+    // The player of `grimby play --bot`: restarts after a defeat, reaction times from the seed.
+    static std::unique_ptr<AutoPlayer> forPlay(engine::Engine& engine, std::uint64_t seed);
 
     // Acts for the frame about to run, which lasts `frameSeconds` of real time.
     void beforeFrame(double frameSeconds);

@@ -19,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const bool png = size >= 8 && bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8);
-    const bool jpeg = size >= 2 && data[0] == 0xFF && data[1] == 0xD8;
+    // The JPEG reader skips fill bytes (0xFF) before the start-of-image marker, as before any marker.
+    std::size_t soi = 0;
+    while (soi < size && data[soi] == 0xFF) ++soi;
+    const bool jpeg = soi > 0 && soi < size && data[soi] == 0xD8;
     FUZZ_CHECK(png || jpeg);
     FUZZ_CHECK(r.image.width > 0 && r.image.height > 0);
     FUZZ_CHECK(r.image.width <= limits.maxWidth && r.image.height <= limits.maxHeight);

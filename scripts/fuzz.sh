@@ -56,5 +56,9 @@ done
 for i in "${!pids[@]}"; do
     wait "${pids[$i]}" || failed=$((failed + 1))
 done
-echo "fuzz: $(( ${#targets[@]} - failed )) passed, $failed failed"
-[ "$failed" -eq 0 ]
+if [ "$failed" -eq 0 ]; then
+    echo "fuzz: every target ran ${seconds} s without a finding"
+else
+    echo "fuzz: findings in $failed of ${#targets[@]} targets"
+    exit 1
+fi

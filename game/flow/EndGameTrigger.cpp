@@ -1,11 +1,11 @@
 #include "game/flow/EndGameTrigger.h"
 
 #include "engine/core/Engine.h"
-#include "game/enemy/EnemyHold.h"
 #include "game/enemy/GrimbyChasePlayer.h"
 #include "game/enemy/GrimbyPatrolling.h"
 #include "game/flow/GAmeManger.h"
 #include "game/flow/PauseManager.h"
+#include "game/flow/PlayFreeze.h"
 #include "game/player/FlashLight.h"
 #include "game/player/Trevant.h"
 #include "game/progress/StateNameController.h"
@@ -28,12 +28,7 @@ void EndGameTrigger::Victory() {
         StaticNameController::WIN = record.wins;
     }
     record.SavePlayer();
-    flashLightScript->setEnabled(false);
-    grimbyPatrolling->setEnabled(false);
-    grimbyChasePlayer->setEnabled(false);
-    flashLightSway->setEnabled(false);
-    holdEnemy(grimbyPatrolling, grimbyChasePlayer, true);
-    trevant->controllerPauseState = true;
+    freezePlay(flashLightScript, grimbyPatrolling, grimbyChasePlayer, flashLightSway, trevant, true);
     victoryui->setActive(true);
     armInterstitial(engine(), kTagVictory);
     // Found by a scene-wide search, not through the static instance.

@@ -1,11 +1,11 @@
 #include "game/flow/GrimbyKillTriggerScript.h"
 
 #include "engine/core/Engine.h"
-#include "game/enemy/EnemyHold.h"
 #include "game/enemy/GrimbyChasePlayer.h"
 #include "game/enemy/GrimbyPatrolling.h"
 #include "game/flow/GAmeManger.h"
 #include "game/flow/PauseManager.h"
+#include "game/flow/PlayFreeze.h"
 #include "game/player/FlashLight.h"
 #include "game/player/Trevant.h"
 #include "kits/menu/BlurManager.h"
@@ -17,12 +17,7 @@ void GrimbyKillTriggerScript::onTriggerEnter(engine::Collider&) { Defeat(); }
 
 void GrimbyKillTriggerScript::Defeat() {
     PauseManager::isDead = true;
-    flashLightScript->setEnabled(false);
-    grimbyPatrolling->setEnabled(false);
-    grimbyChasePlayer->setEnabled(false);
-    flashLightSway->setEnabled(false);
-    holdEnemy(grimbyPatrolling, grimbyChasePlayer, true);
-    trevant->controllerPauseState = true;
+    freezePlay(flashLightScript, grimbyPatrolling, grimbyChasePlayer, flashLightSway, trevant, true);
     gameoverui->setActive(true);
     armInterstitial(engine(), kTagDefeat);
     if (GAmeManger* gm = engine().findFirst<GAmeManger>()) gm->GameLoss();

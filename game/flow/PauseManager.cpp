@@ -1,8 +1,8 @@
 #include "game/flow/PauseManager.h"
 
-#include "game/enemy/EnemyHold.h"
 #include "game/enemy/GrimbyChasePlayer.h"
 #include "game/enemy/GrimbyPatrolling.h"
+#include "game/flow/PlayFreeze.h"
 #include "game/player/FlashLight.h"
 #include "game/player/Trevant.h"
 #include "game/progress/GrimbySettingsLoader.h"
@@ -16,26 +16,14 @@ void PauseManager::onFirstFrame() {
 }
 
 void PauseManager::PauseGame() {
-    flashLightScript->setEnabled(false);
-    grimbyPatrolling->setEnabled(false);
-    grimbyChasePlayer->setEnabled(false);
-    flashLightSway->setEnabled(false);
-    // The sight switch re-enables one of the two behaviours at its next frame and the agent
-    // would walk on to its last destination: hold the agent itself, or a paused player is caught.
-    holdEnemy(grimbyPatrolling, grimbyChasePlayer, true);
-    trevant->controllerPauseState = true;
+    freezePlay(flashLightScript, grimbyPatrolling, grimbyChasePlayer, flashLightSway, trevant, true);
     _isPaused = true;
 }
 
 void PauseManager::UnpauseGame() {
     prefsLoader->CheckGameSettings();
     prefsLoader->CheckOtherGameSettings();
-    flashLightScript->setEnabled(true);
-    grimbyPatrolling->setEnabled(true);
-    grimbyChasePlayer->setEnabled(true);
-    flashLightSway->setEnabled(true);
-    holdEnemy(grimbyPatrolling, grimbyChasePlayer, false);
-    trevant->controllerPauseState = false;
+    freezePlay(flashLightScript, grimbyPatrolling, grimbyChasePlayer, flashLightSway, trevant, false);
     _isPaused = false;
 }
 

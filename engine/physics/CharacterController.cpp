@@ -13,14 +13,7 @@ constexpr int kSlideIterations = 4;
 constexpr int kDepenetrationIterations = 4;
 }  // namespace
 
-ShapeParams CharacterController::shapeParams() const {
-    ShapeParams p;
-    p.kind = ShapeKind::Capsule;
-    p.center = center;
-    p.radius = radius;
-    p.height = height;
-    return p;
-}
+ShapeParams CharacterController::shapeParams() const { return ShapeParams::capsule(center, radius, height); }
 
 // Collide-and-slide in three legs, as walking does: lift by the step height, slide along the
 // horizontal part, then come back down by the lift plus the downward part, landing on whatever

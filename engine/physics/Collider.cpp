@@ -107,7 +107,7 @@ void SphereCollider::describe(TypeInfo<SphereCollider>& t) {
     t.field("center", &SphereCollider::center).field("radius", &SphereCollider::radius);
 }
 
-ShapeParams CapsuleCollider::shapeParams() const {
+ShapeParams ShapeParams::capsule(Vec3 center, float radius, float height) {
     ShapeParams p;
     p.kind = ShapeKind::Capsule;
     p.center = center;
@@ -115,6 +115,8 @@ ShapeParams CapsuleCollider::shapeParams() const {
     p.height = height;
     return p;
 }
+
+ShapeParams CapsuleCollider::shapeParams() const { return ShapeParams::capsule(center, radius, height); }
 void CapsuleCollider::describe(TypeInfo<CapsuleCollider>& t) {
     describeBase(t);
     t.field("center", &CapsuleCollider::center)

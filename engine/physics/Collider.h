@@ -30,6 +30,9 @@ struct ShapeParams {
     float radius = 0.5f; // sphere, capsule (metres)
     float height = 2.0f; // capsule: full height, caps included, along y (metres)
     bool operator==(const ShapeParams&) const = default;
+
+    // An upright capsule: what a capsule collider and a character controller are.
+    static ShapeParams capsule(Vec3 center, float radius, float height);
 };
 
 struct ContactPoint {

@@ -17,12 +17,8 @@ AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioDevice> device)
     : engine_(engine), device_(device ? std::move(device) : std::make_unique<SilentAudioDevice>()) {}
 
 AudioClipPtr AudioSystem::loadClip(Engine& engine, const std::string& path) {
-    fs::path p(path);
-    bool ok = !path.empty() && p.is_relative();
-    for (const auto& part : p)
-        if (part == "..") ok = false;
     std::string root = joinPath(engine.config().contentDir, "assets");
-    if (!ok) {
+    if (!staysInside(path)) {
         engine.log().error("audio clip path refused (must be relative and stay below " + root + "): \"" + path + "\"");
         return nullptr;
     }
@@ -38,7 +34,7 @@ AudioClipPtr AudioSystem::loadClip(Engine& engine, const std::string& path) {
         return nullptr;
     }
     std::string why;
-    AudioClipPtr c = decodeAudio(*bytes, p.stem().string(), &why);
+    AudioClipPtr c = decodeAudio(*bytes, fs::path(path).stem().string(), &why);
     if (!c) engine.log().error("audio clip not loaded: " + file + ": " + why);
     return c;
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -71,6 +72,14 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     if (folder.back() == '/') return folder + name;
     return folder + "/" + name;
+}
+
+bool staysInside(const std::string& relativePath) {
+    std::filesystem::path p(relativePath);
+    if (relativePath.empty() || !p.is_relative()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
 }
 
 }  // namespace engine

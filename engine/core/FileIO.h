@@ -17,4 +17,8 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
 // Joins a folder and a name with one separator.
 std::string joinPath(const std::string& folder, const std::string& name);
 
+// True when the path, joined to a folder, names something inside that folder: it is not
+// empty, not absolute and has no ".." part. Content paths from scene data are checked with it.
+bool staysInside(const std::string& relativePath);
+
 }  // namespace engine

@@ -37,11 +37,7 @@ Resources::Resources(Engine& engine)
 Resources* findResources(Engine& engine) { return engine.findSystem<Resources>(); }
 
 std::string Resources::filePath(const std::string& resourcePath) const {
-    fs::path p(resourcePath);
-    bool ok = !resourcePath.empty() && p.is_relative();
-    for (const auto& part : p)
-        if (part == "..") ok = false;
-    if (!ok) {
+    if (!staysInside(resourcePath)) {
         engine_.log().error("resource path refused (must be relative and stay below " + root_ + "): \"" +
                             resourcePath + "\"");
         return {};

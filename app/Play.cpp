@@ -8,9 +8,12 @@
 
 #include "app/GameSetup.h"
 #include "app/PlayInput.h"
+#include "app/ScenarioScript.h"
+#include "app/Sim.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/openal/OpenAlDevice.h"
 #include "engine/core/Camera.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/Text.h"
 #include "engine/host/SimulatedHost.h"
 #include "engine/platform/Window.h"
@@ -25,6 +28,7 @@ namespace {
 
 struct PlayArgs {
     std::string screenshot;
+    std::string script;
     int frames = 1;
     int width = 1280, height = 720;
     bool es = false;
@@ -62,6 +66,10 @@ bool parsePlayArgs(const std::vector<std::string>& args, PlayArgs& p, std::strin
                 error = "--size takes WIDTHxHEIGHT, 16 to 8192 pixels each";
                 return false;
             }
+        } else if (a == "--script") {
+            const std::string* v = value();
+            if (!v) return false;
+            p.script = *v;
         } else if (a == "--gles") {
             p.es = true;
         } else if (a == "--bot") {
@@ -84,7 +92,7 @@ std::string millis(Steady::duration d) {
 
 }  // namespace
 
-int runPlay(const Options& options, const std::vector<std::string>& args, std::ostream& err) {
+int runPlay(const Options& options, const std::vector<std::string>& args, std::ostream& err, const PlayHooks* hooks) {
     // Start-up phases, printed with --profile: where the wait before the first picture goes.
     const auto begun = Steady::now();
     auto stamp = begun;
@@ -122,10 +130,29 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
     }
     phase("window");
 
+    // A script is read before anything opens, so a bad one costs nothing.
+    std::vector<ScriptCommand> script;
+    if (!play.script.empty()) {
+        auto text = engine::readFile(play.script);
+        if (!text) {
+            err << "grimby: cannot read script " << play.script << "\n";
+            return 2;
+        }
+        try {
+            script = parseScript(*text);
+        } catch (const ScriptError& x) {
+            err << play.script << ": line " << x.line << ": " << x.what() << "\n";
+            return 2;
+        }
+    }
+
     GameSetup game(opts);
     engine::Engine& e = game.engine();
-    e.log().addSink([](engine::LogLevel level, std::string_view line) {
-        std::cout << (level == engine::LogLevel::Error ? "E " : "I ") << line << '\n';
+    SimContext* scripting = nullptr;  // while the script runs, its runner prints the log
+    e.log().addSink([&scripting](engine::LogLevel level, std::string_view line) {
+        std::string text = std::string(level == engine::LogLevel::Error ? "E " : "I ") + std::string(line);
+        if (scripting) scripting->emit(std::move(text));
+        else std::cout << text << '\n';
     });
     auto host = makeSimulatedHost(e, opts);
     auto* simulated = dynamic_cast<engine::SimulatedHost*>(host.get());
@@ -156,6 +183,38 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
     if (!game.start()) return 1;
     phase("scene");
 
+    // The script's frames run at its own pace and are not drawn: it sets the moment up (panels
+    // passed, the player placed), and drawing goes on from there.
+    if (!script.empty()) {
+        SimContext sim(e, std::cout);
+        scripting = &sim;
+        SimCommandTable table;
+        addCoreSimCommands(table);
+        addPlayerSimCommands(table);
+        addBotSimCommand(table);
+        addGotoSimCommand(table);
+        int code = 0;
+        for (const ScriptCommand& c : script) {
+            auto it = table.find(c.name);
+            try {
+                if (it == table.end()) throw ScriptError(c.line, "\"" + c.name + "\" is not available in this build");
+                it->second(sim, c);
+            } catch (const ExpectationFailed& x) {
+                sim.flush();
+                err << play.script << ": FAIL line " << c.line << ": " << x.what() << "\n";
+                code = 1;
+            } catch (const ScriptError& x) {
+                sim.flush();
+                err << play.script << ": line " << x.line << ": " << x.what() << "\n";
+                code = 2;
+            }
+            if (code) break;
+        }
+        sim.flush();
+        scripting = nullptr;
+        if (code) return code;
+    }
+
     std::unique_ptr<engine::HostOverlayView> overlay;
     if (simulated) overlay = std::make_unique<engine::HostOverlayView>(*simulated);
     PlayInput input(e, overlay.get());
@@ -167,6 +226,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
     for (int frame = 1;; ++frame) {
         events.clear();
         window.pollEvents(events);
+        if (hooks && hooks->events) hooks->events(e, frame, events);
         engine::Vec2 size = screen();
         if (ui) ui->screenSize = size;
         input.setScreen(size);
@@ -194,6 +254,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
             draws = overlay->draws(size);
         }
         renderer.drawFrame(window.width(), window.height(), &draws);
+        const bool goOn = !hooks || !hooks->drawn || hooks->drawn(e, frame);
         if (frame == 1) {
             // Drawn means finished, not queued: the software rasteriser works behind the calls.
             renderer.finish();
@@ -211,6 +272,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
                 << ") after " << frame << " frames\n";
             break;
         }
+        if (!goOn) break;
         window.swap();
         if (simulated && simulated->overlay().exitRequested) break;
     }

@@ -1,0 +1,173 @@
+// grimby play end to end in a small hidden window on the software renderer: pointer events
+// routed through runPlay to the level's interface, and the screenshot it writes.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "app/Play.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Window.h"
+#include "engine/ui/RectTransform.h"
+
+namespace fs = std::filesystem;
+using engine::platform::InputEvent;
+
+namespace {
+
+// A folder of its own for the run's saves and pictures, gone afterwards.
+struct PlayRun : ::testing::Test {
+    fs::path dir;
+    std::ostringstream err;
+
+    void SetUp() override {
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        static const bool gl = [] {
+            engine::platform::Window w;
+            engine::platform::WindowOptions o;
+            o.width = o.height = 16;
+            o.hidden = true;
+            std::string why;
+            return w.open(o, &why);
+        }();
+        if (!gl) GTEST_SKIP() << "no GL context can be made";
+        dir = fs::temp_directory_path() / ("grimby-play-test-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+
+    app::Options level() const {
+        app::Options o;
+        o.scene = 1;
+        o.dataDir = (dir / "data").string();
+        return o;
+    }
+};
+
+// The screen rectangle (pixels, y up) of an interface object now.
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    engine::Vec2 centre() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
+};
+Box boxOf(engine::Engine& e, const char* path) {
+    Box b;
+    engine::SceneObject* o = e.findPath(path);
+    auto* rt = o ? o->getComponent<engine::RectTransform>() : nullptr;
+    if (!rt) return b;
+    auto c = rt->worldCorners();
+    b.x0 = b.x1 = c[0].x;
+    b.y0 = b.y1 = c[0].y;
+    for (const auto& p : c) {
+        b.x0 = std::min(b.x0, p.x), b.x1 = std::max(b.x1, p.x);
+        b.y0 = std::min(b.y0, p.y), b.y1 = std::max(b.y1, p.y);
+    }
+    return b;
+}
+
+bool active(engine::Engine& e, const char* path) {
+    engine::SceneObject* o = e.findPath(path);
+    return o && o->activeInHierarchy();
+}
+
+}  // namespace
+
+// A tap is a pointer down in one frame and up in the next, where a person would put it.
+TEST_F(PlayRun, APointerTapReachesTheButtonUnderIt) {
+    struct Case {
+        const char* what;
+        bool onPlay;           // on the Play button, or on the panel beside it
+        bool continueShown;    // the continue panel up afterwards
+    };
+    const Case cases[] = {
+        {"on the Play button", true, true},
+        {"beside it on the panel", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool beginUpBefore = false, continueUpBefore = true, continueUp = false, beginUp = true;
+        app::PlayHooks hooks;
+        hooks.events = [&](engine::Engine& e, int frame, std::vector<InputEvent>& events) {
+            if (frame == 1) {
+                beginUpBefore = active(e, "Canvas/BeginPanel");
+                continueUpBefore = active(e, "Canvas/ContinuePanel");
+            }
+            if (frame != 3 && frame != 4) return;
+            Box play = boxOf(e, "Canvas/BeginPanel/Play");
+            InputEvent ev;
+            ev.kind = frame == 3 ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
+            // Beside: as far below the button as it is high, still on the begin panel.
+            ev.position = c.onPlay ? play.centre() : engine::Vec2(play.centre().x, play.y0 - (play.y1 - play.y0));
+            events.push_back(ev);
+        };
+        hooks.drawn = [&](engine::Engine& e, int frame) {
+            continueUp = active(e, "Canvas/ContinuePanel");
+            beginUp = active(e, "Canvas/BeginPanel");
+            return frame < 30;
+        };
+        std::vector<std::string> args = {"--size", "320x180", "--frames", "1000", "--screenshot", (dir / "unused.png").string()};
+        ASSERT_EQ(app::runPlay(level(), args, err, &hooks), 0) << err.str();
+        EXPECT_TRUE(beginUpBefore);
+        EXPECT_FALSE(continueUpBefore);
+        EXPECT_EQ(continueUp, c.continueShown);
+        EXPECT_EQ(beginUp, !c.continueShown);
+    }
+}
+
+TEST_F(PlayRun, TheScreenshotShowsTheBeginPanelsButtonAndTexts) {
+    const int w = 480, h = 270;
+    Box play, title;
+    app::PlayHooks hooks;
+    hooks.drawn = [&](engine::Engine& e, int) {
+        play = boxOf(e, "Canvas/BeginPanel/Play");
+        title = boxOf(e, "Canvas/BeginPanel/Title");
+        return true;
+    };
+    std::string shot = (dir / "begin.png").string();
+    std::vector<std::string> args = {"--size", std::to_string(w) + "x" + std::to_string(h), "--frames", "3", "--screenshot", shot};
+    ASSERT_EQ(app::runPlay(level(), args, err, &hooks), 0) << err.str();
+    EXPECT_NE(err.str().find("wrote " + shot), std::string::npos) << err.str();
+
+    int iw = 0, ih = 0, n = 0;
+    stbi_uc* px = stbi_load(shot.c_str(), &iw, &ih, &n, 4);
+    ASSERT_NE(px, nullptr) << "the screenshot is a PNG";
+    ASSERT_EQ(iw, w);
+    ASSERT_EQ(ih, h);
+    // Fractions of a box's pixels (y up, as the interface has it) that are red, and that are
+    // light (letters: white, or white blended into the red at their edges).
+    auto fractions = [&](const Box& b, double& red, double& bright) {
+        int all = 0, r = 0, wh = 0;
+        for (int y = int(b.y0) + 1; y < int(b.y1) - 1; ++y)
+            for (int x = int(b.x0) + 1; x < int(b.x1) - 1; ++x) {
+                if (x < 0 || y < 0 || x >= iw || y >= ih) continue;
+                const stbi_uc* p = px + (size_t(ih - 1 - y) * size_t(iw) + size_t(x)) * 4;
+                ++all;
+                r += p[0] > 90 && p[0] > p[1] * 2 && p[0] > p[2] * 2;
+                wh += p[0] > 150 && p[1] > 140 && p[2] > 140;
+            }
+        red = all ? double(r) / all : 0;
+        bright = all ? double(wh) / all : 0;
+    };
+    double red = 0, bright = 0;
+    fractions(play, red, bright);
+    EXPECT_GT(red, 0.4) << "the Play button is drawn red";
+    EXPECT_GT(bright, 0.008) << "its label is drawn on it";
+    EXPECT_LT(bright, 0.5) << "the label is letters, not a block";
+    fractions(title, red, bright);
+    EXPECT_GT(bright, 0.05) << "the title is drawn";
+    EXPECT_LT(bright, 0.6) << "the title is letters, not a block";
+    stbi_image_free(px);
+}

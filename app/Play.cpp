@@ -158,12 +158,12 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
     auto* simulated = dynamic_cast<engine::SimulatedHost*>(host.get());
     game.setHost(std::move(host));
 
-    // Sound: a real device when one opens. The audio system made with the others has the
-    // silent one; a second system with the device takes over (lookups find the newest), and
-    // the first stays idle with nothing to play.
+    // Sound: a real device when one opens, in place of the silent one the audio system was
+    // made with.
     std::string why;
     if (auto device = engine::OpenAlDevice::open(&why)) {
-        e.addSystem<engine::AudioSystem>(e, std::move(device));
+        if (auto* audio = e.findSystem<engine::AudioSystem>()) audio->setDevice(std::move(device));
+        else e.addSystem<engine::AudioSystem>(e, std::move(device));
     } else {
         e.log().info("sound: " + why + "; playing silently");
     }

@@ -57,10 +57,41 @@ void AudioSystem::remove(AudioSource& s) {
                    sources_.end());
 }
 
+std::unique_ptr<AudioDevice> AudioSystem::setDevice(std::unique_ptr<AudioDevice> device) {
+    for (auto& r : sources_) {
+        AudioSource* s = r.get();
+        if (!s) continue;
+        if (s->voice_) device_->stop(s->voice_);
+        s->voice_ = 0;
+        for (auto& o : s->oneShots_) {
+            if (o.voice) device_->stop(o.voice);
+            o.voice = 0;
+        }
+    }
+    std::unique_ptr<AudioDevice> old = std::move(device_);
+    device_ = device ? std::move(device) : std::make_unique<SilentAudioDevice>();
+    for (auto& r : sources_) {
+        AudioSource* s = r.get();
+        if (s && s->loop && s->isPlaying())
+            s->voice_ = device_->start({s->clip, s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f), true, s->spatial,
+                                        s->object().transform().position()});
+    }
+    return old;
+}
+
 void AudioSystem::frame(float) {
     double now = engine_.clock().time();
     for (auto& r : sources_)
         if (AudioSource* s = r.get()) s->expire(now);
+    // A door's creak or Grimby's steps follow what makes them.
+    for (auto& r : sources_) {
+        AudioSource* s = r.get();
+        if (!s || !s->spatial) continue;
+        Vec3 p = s->object().transform().position();
+        if (s->voice_) device_->setPosition(s->voice_, p);
+        for (auto& o : s->oneShots_)
+            if (o.voice) device_->setPosition(o.voice, p);
+    }
     // Keep only sources with something left to end.
     sources_.erase(std::remove_if(sources_.begin(), sources_.end(),
                                   [](const Ref<AudioSource>& r) {

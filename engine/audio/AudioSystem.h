@@ -23,6 +23,12 @@ public:
     explicit AudioSystem(Engine& engine, std::unique_ptr<AudioDevice> device = nullptr);
 
     AudioDevice& device() { return *device_; }
+    // Sound goes to this device from now on (null: the silent one), e.g. the desktop's real
+    // output once it opens. What sounds on the old device stops there; looping clips start
+    // again on the new one, while clips and one-shots with an end keep their timing on the
+    // game clock but finish silently (a device cannot start a voice part way through).
+    // Returns the old device, quiet.
+    std::unique_ptr<AudioDevice> setDevice(std::unique_ptr<AudioDevice> device);
     Engine& engine() { return engine_; }
 
     // A clip by resource path below contentDir + "/assets" ("sounds/key.ogg"), decoded once.
@@ -31,6 +37,8 @@ public:
     // The same without a cache, for engines that have no AudioSystem.
     static AudioClipPtr loadClip(Engine& engine, const std::string& path);
 
+    // Ends what has run its length, and moves the voices of spatial sources to where their
+    // objects are now.
     void frame(float dt) override;
 
 private:

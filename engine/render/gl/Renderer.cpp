@@ -312,6 +312,8 @@ struct Renderer::Impl {
 
         struct L { Vec4 pos, dir, color, cone; float rank; };
         std::vector<L> lights;
+        const bool fogOn = !fullBright;
+        const float fogEnd = std::max(s.fogEnd, s.fogStart + 0.01f);
         for (Light* l : engine.findAll<Light>()) {
             if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
             const Transform& t = l->object().transform();
@@ -325,9 +327,11 @@ struct Renderer::Impl {
             lights.push_back({Vec4(p, float(int(l->kind))), Vec4(d, std::max(l->range, 0.01f)),
                               Vec4(l->color * l->intensity, 1), Vec4(cosOuter, cosInner, 0, 0), rank});
         }
+        // Whatever a light reaches from beyond the fog's end is fog-coloured anyway.
+        if (fogOn)
+            lights.erase(std::remove_if(lights.begin(), lights.end(), [&](const L& l) { return l.rank > fogEnd; }), lights.end());
         std::stable_sort(lights.begin(), lights.end(), [](const L& a, const L& b) { return a.rank < b.rank; });
-        if (lights.size() > size_t(kMaxLights)) lights.resize(size_t(kMaxLights));
-        stats->lights = int(lights.size());
+        stats->lights = int(std::min(lights.size(), size_t(kMaxLights)));
 
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthFunc(GL_LEQUAL);
@@ -343,28 +347,44 @@ struct Renderer::Impl {
         gl.Uniform3f(u(scene, "uFogColor"), s.fogColor.x, s.fogColor.y, s.fogColor.z);
         gl.Uniform2f(u(scene, "uFog"), s.fogStart, std::max(s.fogEnd, s.fogStart + 0.01f));
         gl.Uniform1i(u(scene, "uFogOn"), fullBright ? 0 : 1);
-        gl.Uniform1i(u(scene, "uLightCount"), fullBright ? 0 : int(lights.size()));
         gl.Uniform1i(u(scene, "uTex"), 0);
-        std::vector<Vec4> lp, ld, lc, lk;
-        for (const L& l : lights) {
-            lp.push_back(l.pos);
-            ld.push_back(l.dir);
-            lc.push_back(l.color);
-            lk.push_back(l.cone);
-        }
-        if (!lights.empty()) {
-            GLsizei n = GLsizei(lights.size());
+        // Each mesh is lit only by the (nearest kMaxLights) lights whose range reaches its
+        // bounds: every light costs every pixel of a software-rasterised frame.
+        std::vector<int> chosen, sent{-1};
+        auto lightFor = [&](const Mat4& model) {
+            chosen.clear();
+            if (fullBright) return;
+            Vec3 centre(model[3]);
+            Vec3 half = (glm::abs(Vec3(model[0])) + glm::abs(Vec3(model[1])) + glm::abs(Vec3(model[2]))) * 0.5f;
+            for (size_t i = 0; i < lights.size() && chosen.size() < size_t(kMaxLights); ++i) {
+                const L& l = lights[i];
+                bool directional = l.pos.w > 1.5f;
+                Vec3 nearest = glm::clamp(Vec3(l.pos), centre - half, centre + half);
+                if (directional || glm::length(nearest - Vec3(l.pos)) <= l.dir.w) chosen.push_back(int(i));
+            }
+            if (chosen == sent) return;
+            sent = chosen;
+            Vec4 lp[kMaxLights], ld[kMaxLights], lc[kMaxLights], lk[kMaxLights];
+            GLsizei n = GLsizei(chosen.size());
+            for (GLsizei i = 0; i < n; ++i) {
+                const L& l = lights[size_t(chosen[size_t(i)])];
+                lp[i] = l.pos, ld[i] = l.dir, lc[i] = l.color, lk[i] = l.cone;
+            }
+            gl.Uniform1i(u(scene, "uLightCount"), int(n));
+            if (n == 0) return;
             gl.Uniform4fv(u(scene, "uLightPos"), n, glm::value_ptr(lp[0]));
             gl.Uniform4fv(u(scene, "uLightDir"), n, glm::value_ptr(ld[0]));
             gl.Uniform4fv(u(scene, "uLightColor"), n, glm::value_ptr(lc[0]));
             gl.Uniform4fv(u(scene, "uLightCone"), n, glm::value_ptr(lk[0]));
-        }
+        };
+        if (fullBright) gl.Uniform1i(u(scene, "uLightCount"), 0);
         gl.ActiveTexture(GL_TEXTURE0);
 
         for (MeshRenderer* m : engine.findAll<MeshRenderer>()) {
             if (!m->isActiveAndEnabled()) continue;
             const Transform& t = m->object().transform();
             Mat4 model = glm::translate(Mat4(1), offsetOf(m->object())) * t.worldMatrix();
+            lightFor(model);
             Vec3 scale = t.lossyScale();
             const Material& mat = m->material;
             GLuint tex = sceneTexture(mat.texture);

@@ -2,10 +2,34 @@
 
 #include <climits>
 #include <cstdlib>
+#include <optional>
+
+namespace {
+
+// Every allocation of the decoder passes here, so that none can exceed what the picture being
+// decoded may cost. The decoder sizes some buffers from lengths the file declares rather than
+// from the pixels we allowed: a PNG data chunk claiming 2 GB in a 100-byte file, a compressed
+// stream that inflates a thousandfold. Past the cap the decoder sees no memory and fails.
+thread_local std::size_t decoderAllocationCap = 0;  // bytes; 0 outside decodeImage
+
+void* cappedMalloc(std::size_t n) { return decoderAllocationCap && n > decoderAllocationCap ? nullptr : std::malloc(n); }
+void* cappedRealloc(void* p, std::size_t n) {
+    return decoderAllocationCap && n > decoderAllocationCap ? nullptr : std::realloc(p, n);
+}
+
+struct AllocationCap {
+    explicit AllocationCap(std::size_t bytes) { decoderAllocationCap = bytes; }
+    ~AllocationCap() { decoderAllocationCap = 0; }
+};
+
+}  // namespace
 
 // Our own private copy of the decoder: static linkage so it cannot clash with another module's
 // copy, only the two formats we serve (less code facing hostile bytes), and no file access of
 // its own. The dimension ceiling is a backstop behind ImageLimits, which callers may only lower.
+#define STBI_MALLOC(n) cappedMalloc(n)
+#define STBI_REALLOC(p, n) cappedRealloc(p, n)
+#define STBI_FREE(p) std::free(p)
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -93,6 +117,9 @@ ImageResult decodeImage(std::string_view bytes, const ImageLimits& limits) {
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int len = int(bytes.size());
     if (!jpegHuffmanTablesFit(bytes)) return ImageResult::failure(FetchError::NotAnImage, "corrupt JPEG Huffman table");
+    // Reading the header needs little; decoding at most a few buffers of the whole picture
+    // (8 bytes a pixel for 16-bit RGBA, doubled while inflating) or of the file.
+    std::optional<AllocationCap> cap(std::in_place, std::size_t(1) << 20);
     int w = 0, h = 0, channels = 0;
     // Header first: the claimed size decides whether we allocate at all. A claim past the
     // decoder's own ceiling fails here too, and reads as undecodable.
@@ -107,6 +134,8 @@ ImageResult decodeImage(std::string_view bytes, const ImageLimits& limits) {
     if (w > maxW || h > maxH || std::int64_t(w) * h > limits.maxPixels)
         return ImageResult::failure(FetchError::ImageTooLarge, size);
 
+    cap.reset();
+    cap.emplace(2 * (std::size_t(w) * std::size_t(h) * 8 + std::size_t(h) * 16) + 2 * bytes.size() + (std::size_t(1) << 20));
     int dw = 0, dh = 0;
     stbi_uc* pixels = stbi_load_from_memory(data, len, &dw, &dh, &channels, 4);
     if (!pixels) {

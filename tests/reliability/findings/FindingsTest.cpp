@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <zlib.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -84,6 +87,76 @@ TEST(Findings, BrokenPngIsRefusedWithAReason) {
     const engine::ImageResult r = engine::decodeImage(std::string(reinterpret_cast<const char*>(png), sizeof png));
     EXPECT_EQ(r.error, engine::FetchError::NotAnImage);
     EXPECT_FALSE(r.reason.empty());
+}
+
+// The decoder sizes buffers from lengths the file declares: a data chunk claiming 2 GB in a
+// few bytes, or a compressed stream that inflates a thousandfold. Neither may make it reserve
+// more than the small picture they describe could cost.
+long long peakVirtualKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmPeak:", 0) == 0) return std::stoll(line.substr(7));
+    return -1;
+}
+
+std::string bigEndian(std::uint32_t v) {
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+std::string pngChunk(const std::string& type, const std::string& data, std::uint32_t declared) {
+    const std::string body = type + data;
+    const auto crc = std::uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+    return bigEndian(declared) + body + bigEndian(crc);
+}
+
+std::string png4x4(const std::string& idat, std::uint32_t declaredIdat) {
+    const std::string header = bigEndian(4) + bigEndian(4) + std::string{8, 6, 0, 0, 0};  // 8-bit RGBA
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header, 13) + pngChunk("IDAT", idat, declaredIdat) +
+           pngChunk("IEND", "", 0);
+}
+
+std::string deflatedZeros(std::size_t n) {
+    z_stream z{};
+    deflateInit(&z, 9);
+    std::string out, zeros(1 << 16, '\0'), buffer(1 << 16, '\0');
+    for (std::size_t left = n; left > 0 || z.avail_in > 0;) {
+        const bool last = left <= zeros.size();
+        z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+        z.avail_in = uInt(last ? left : zeros.size());
+        left -= z.avail_in;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+            z.avail_out = uInt(buffer.size());
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            out.append(buffer.data(), buffer.size() - z.avail_out);
+        } while (z.avail_out == 0);
+        if (last) break;
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+TEST(Findings, DeclaredLengthsCannotMakeTheDecoderReserveGigabytes) {
+    const std::string idat = deflatedZeros(4 * 4 * 4 + 4);
+    ASSERT_TRUE(engine::decodeImage(png4x4(idat, std::uint32_t(idat.size()))).ok()) << "the honest picture decodes";
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const std::string bomb = deflatedZeros(std::size_t(96) << 20);
+    const std::vector<Case> cases = {
+        {"data chunk declaring 2 GB", png4x4(idat, 0x7FFFFF00u)},
+        {"4x4 picture inflating to 96 MB", png4x4(bomb, std::uint32_t(bomb.size()))},
+    };
+    for (const Case& c : cases) {
+        const long long before = peakVirtualKb();
+        const engine::ImageResult r = engine::decodeImage(c.bytes);
+        const long long grown = peakVirtualKb() - before;
+        EXPECT_EQ(r.error, engine::FetchError::NotAnImage) << c.what;
+        EXPECT_LT(grown, 32 * 1024) << c.what << ": the process reserved " << grown / 1024 << " MB more";
+    }
+    EXPECT_TRUE(engine::decodeImage(nettest::makePng(2048, 1024)).ok()) << "a large honest picture still fits";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The one place that knows every module: one line per module's registration.
 #include "app/Registration.h"
 
+#include <string>
+
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/anim/Animator.h"
@@ -34,7 +36,9 @@ void registerAllTypes(engine::TypeRegistry& types) {
 
 void addAllSystems(engine::Engine& engine) {
     engine::addPhysicsSystem(engine);
-    engine::addNavSystem(engine);
+    // Baked meshes are kept beside the save file, so a new process reloads instead of baking.
+    const std::string& data = engine.config().dataDir;
+    engine::addNavSystem(engine, data.empty() ? std::string() : data + "/navcache");
     engine::addUiSystems(engine); engine::addAnimSystems(engine); engine::addAudioSystems(engine);
     engine.addSystem<engine::NetSystem>(engine);
 }

@@ -54,7 +54,7 @@ SceneObject* SceneObject::find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const SceneObject* next = nullptr;
         for (auto* c : at->children_)
-            if (c->name_ == part) {
+            if (c->name_ == part && !c->destroyPending_) {  // marked objects are gone for finds
                 next = c;
                 break;
             }

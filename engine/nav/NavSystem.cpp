@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <unordered_map>
 
@@ -295,6 +296,8 @@ bool NavSystem::bake() {
     }
     if (!file.empty()) {
         std::string err;
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
         if (!writeFileAtomically(file, std::string(data.begin(), data.end()), &err))
             engine_.log().error("navigation mesh: cannot write the cache file " + file + ": " + err);
     }

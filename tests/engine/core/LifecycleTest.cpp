@@ -117,6 +117,13 @@ TEST_F(Lifecycle, DestructionHappensAtTheEndOfTheFrame) {
     EXPECT_TRUE(handle) << "but it is freed only at the end of the frame";
     e.runFrame(0.02);
     EXPECT_FALSE(handle);
+
+    // The same for an object below a live parent, found by its path.
+    auto& parent = e.createObject("Parent");
+    auto& child = e.createObject("Child", &parent);
+    e.destroy(child);
+    EXPECT_EQ(e.findPath("Parent/Child"), nullptr);
+    EXPECT_EQ(parent.find("Child"), nullptr);
     EXPECT_EQ(journal(), (std::vector<std::string>{"o.disable", "o.destroy"}));
     EXPECT_EQ(e.findPath("O"), nullptr);
 }

@@ -8,6 +8,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +30,9 @@
 #define SOAK_ASAN 1
 #endif
 #ifdef SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime; declared here since not every compiler ships its header.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+extern "C" void __sanitizer_print_memory_profile(std::size_t top_percent, std::size_t max_contexts);
 #endif
 
 namespace {
@@ -39,7 +42,12 @@ struct Memory {
     long long heapBytes = 0;  // live heap: the sanitizer's count, or mallinfo2's
 };
 
+// With SOAK_PROFILE set (sanitizer builds), the live heap by allocation site is printed at both
+// measuring points, to find what grows.
 Memory measure() {
+#ifdef SOAK_ASAN
+    if (std::getenv("SOAK_PROFILE")) __sanitizer_print_memory_profile(100, 2000);
+#endif
     Memory m;
     std::ifstream statm("/proc/self/statm");
     long long size = 0, resident = 0;
@@ -117,7 +125,8 @@ int main(int argc, char** argv) {
         }
         const Memory last = measure();
         std::cout << "soak: " << games << " games won in " << e.clock().realTime() << " s simulated ("
-                  << e.clock().time() << " s of game clock), " << errors << " error lines\n";
+                  << e.clock().time() << " s of game clock), " << errors << " error lines, " << sim.lines().size()
+                  << " lines kept by the runner\n";
         std::cout << "soak: after " << firstAt << " s: heap " << mb(first.heapBytes) << ", RSS "
                   << mb(first.rssBytes) << "\n";
         std::cout << "soak: at the end: heap " << mb(last.heapBytes) << ", RSS " << mb(last.rssBytes) << "\n";

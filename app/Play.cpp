@@ -116,20 +116,6 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
     std::error_code ec;
     std::filesystem::create_directories(opts.dataDir, ec);
 
-    const bool shooting = !play.screenshot.empty();
-    engine::platform::Window window;
-    engine::platform::WindowOptions wo;
-    wo.width = play.width;
-    wo.height = play.height;
-    wo.es = play.es;
-    wo.hidden = shooting;
-    wo.vsync = !shooting;
-    if (!window.open(wo, &error)) {
-        err << "grimby: " << error << "\n";
-        return 1;
-    }
-    phase("window");
-
     // A script is read before anything opens, so a bad one costs nothing.
     std::vector<ScriptCommand> script;
     if (!play.script.empty()) {
@@ -146,9 +132,23 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
         }
     }
 
+    const bool shooting = !play.screenshot.empty();
+    engine::platform::Window window;
+    engine::platform::WindowOptions wo;
+    wo.width = play.width;
+    wo.height = play.height;
+    wo.es = play.es;
+    wo.hidden = shooting;
+    wo.vsync = !shooting;
+    if (!window.open(wo, &error)) {
+        err << "grimby: " << error << "\n";
+        return 1;
+    }
+    phase("window");
+
+    SimContext* scripting = nullptr;  // while the script runs, its runner prints the log (outlives the engine)
     GameSetup game(opts);
     engine::Engine& e = game.engine();
-    SimContext* scripting = nullptr;  // while the script runs, its runner prints the log
     e.log().addSink([&scripting](engine::LogLevel level, std::string_view line) {
         std::string text = std::string(level == engine::LogLevel::Error ? "E " : "I ") + std::string(line);
         if (scripting) scripting->emit(std::move(text));

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,4 +171,45 @@ TEST_F(PlayRun, TheScreenshotShowsTheBeginPanelsButtonAndTexts) {
     EXPECT_GT(bright, 0.05) << "the title is drawn";
     EXPECT_LT(bright, 0.6) << "the title is letters, not a block";
     stbi_image_free(px);
+}
+
+// --script sets the moment up before drawing: what it does is there in the first drawn frame,
+// and a script that cannot run ends play with its line and the runner's exit code.
+TEST_F(PlayRun, AScriptRunsBeforeTheFirstDrawnFrame) {
+    struct Case {
+        const char* what;
+        const char* script;   // null: no file at all
+        int code;
+        const char* says;
+        bool continueUp;      // at the first drawn frame
+    };
+    const Case cases[] = {
+        {"passes the begin panel", "click Canvas/BeginPanel/Play\nframes 2\n", 0, "first frame drawn", true},
+        {"an expectation that fails", "frames 1\nexpect active Canvas/ContinuePanel true\n", 1, "FAIL line 2", false},
+        {"an unknown command", "frames 1\nfly away\n", 2, "line 2", false},
+        {"a missing file", nullptr, 2, "cannot read script", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        err.str("");
+        fs::path file = dir / "moment.scn";
+        fs::remove(file);
+        if (c.script) {
+            std::ofstream(file) << c.script;
+        }
+        int drawnFrames = 0;
+        bool continueUp = false;
+        app::PlayHooks hooks;
+        hooks.drawn = [&](engine::Engine& e, int frame) {
+            if (frame == 1) continueUp = active(e, "Canvas/ContinuePanel");
+            ++drawnFrames;
+            return false;
+        };
+        std::vector<std::string> args = {"--size", "160x90", "--script", file.string(), "--frames", "5", "--screenshot",
+                                          (dir / "unused.png").string()};
+        EXPECT_EQ(app::runPlay(level(), args, err, &hooks), c.code) << err.str();
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+        EXPECT_EQ(drawnFrames, c.code == 0 ? 1 : 0);
+        EXPECT_EQ(continueUp, c.continueUp);
+    }
 }

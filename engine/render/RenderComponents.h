@@ -13,8 +13,9 @@ namespace engine {
 //   box       a unit cube (-0.5..0.5 on each axis)
 //   quad      a unit square in the object's x–y plane, facing its -z (toward a viewer in front)
 //   plane     a unit square in the object's x–z plane, facing +y (floors, ceilings)
-//   billboard a quad that is alpha-tested and never lit by the flashlight's falloff alone:
-//             the picture the object's own rotation turns toward the camera
+//   billboard an alpha-tested picture in the object's x–z plane, facing +y, its top toward -z,
+//             never lit by the flashlight's falloff alone: the enemy's billboard rotation
+//             (pitch 90°, then the yaw toward the camera) stands it upright facing the viewer
 // Scene files name them by word: "mesh": "box".
 enum class MeshShape : int { Box = 0, Quad = 1, Plane = 2, Billboard = 3 };
 

@@ -76,7 +76,7 @@ struct Renderer::Impl {
     bool ok = false;
     Program scene, ui, post;
     GLuint meshVao = 0, meshVbo = 0, uiVao = 0, uiVbo = 0, postVao = 0, postVbo = 0;
-    Span box, quad, plane;
+    Span box, quad, plane, enemyPicture;
     GLuint white = 0, atlasTex = 0;
     std::uint64_t atlasVersion = 0;
     FontAtlas font;
@@ -220,6 +220,12 @@ struct Renderer::Impl {
         plane.first = GLint(v.size());
         addFace(v, Y, X, Z, Vec3(0));
         plane.count = 6;
+        // The enemy's picture lies in the object's x–z plane with its top toward -z: the
+        // billboard rotation pitches it 90° (Euler (90, yaw, 0)), which stands it upright with
+        // the picture's top up and its face along the yaw.
+        enemyPicture.first = GLint(v.size());
+        addFace(v, Y, -X, -Z, Vec3(0));
+        enemyPicture.count = 6;
 
         gl.GenVertexArrays(1, &meshVao);
         gl.BindVertexArray(meshVao);
@@ -399,7 +405,10 @@ struct Renderer::Impl {
             gl.Uniform1f(u(scene, "uCutoff"), billboard || mat.alphaCutoff > 0 ? std::clamp(mat.alphaCutoff, 0.0f, 1.0f) : 0.0f);
             gl.Uniform1i(u(scene, "uEmissive"), mat.emissive ? 1 : 0);
             gl.Uniform1i(u(scene, "uFlat"), billboard ? 1 : 0);
-            const Span& sp = m->mesh == MeshShape::Box ? box : m->mesh == MeshShape::Plane ? plane : quad;
+            const Span& sp = m->mesh == MeshShape::Box         ? box
+                             : m->mesh == MeshShape::Plane     ? plane
+                             : m->mesh == MeshShape::Billboard ? enemyPicture
+                                                               : quad;
             gl.DrawArrays(GL_TRIANGLES, sp.first, sp.count);
             ++stats->meshes;
         }

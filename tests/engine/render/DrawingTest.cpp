@@ -34,7 +34,7 @@ std::string corridor(bool fullBrightOn, bool withGrimby) {
       {"name": "FarLamp", "transform": {"position": [0, 1.25, 28]},
        "components": [{"type": "Light", "kind": "point", "intensity": 5, "range": 6}]})";
     if (withGrimby)
-        s += R"(,{"name": "Grimby", "transform": {"position": [0, 1, 3.5], "rotation": [0, 180, 0], "scale": [1.2, 1.8, 1]},
+        s += R"(,{"name": "Grimby", "transform": {"position": [0, 1, 3.5], "rotation": [90, 180, 0], "scale": [1.2, 1, 1.8]},
                  "components": [{"type": "MeshRenderer", "mesh": "billboard",
                                  "material": {"texture": "textures/grimby.png", "alphaCutoff": 0.5}}]})";
     return s + "]";

@@ -114,6 +114,12 @@ Vec3 readVec3(Context& c, const Json& j, const std::string& p) {
 
 SceneObject* readObject(Engine& engine, Context& ctx, StagedScene& staged, const Json& j, const std::string& p,
                         SceneObject* parent, std::vector<PendingFields>& pending) {
+    // Each level costs a stack frame and a longer pointer; a runaway file must not overflow the
+    // stack (game threads have small ones). Real scenes are a handful of levels deep.
+    constexpr int kMaxDepth = 100;
+    int depth = 0;
+    for (SceneObject* q = parent; q; q = q->parent()) ++depth;
+    if (depth >= kMaxDepth) ctx.fail(p, "at most 100 levels of children");
     if (!j.is_object()) ctx.fail(p, "an object");
     for (auto& [k, v] : j.items())
         if (k != "name" && k != "active" && k != "layer" && k != "transform" && k != "components" && k != "children")

@@ -45,6 +45,30 @@ TEST(Findings, SceneWithANumberTooLargeIsRefusedNotThrownThrough) {
     std::filesystem::remove_all(folder);
 }
 
+// Children nested thousands deep overflowed the stack while reading; a scene is refused past
+// 100 levels, and 100 still load.
+std::string nested(int levels) {
+    std::string text = "[";
+    for (int i = 0; i < levels; ++i) text += R"({"children": [)";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text + "]";
+}
+
+TEST(Findings, DeeplyNestedSceneIsRefusedNotAStackOverflow) {
+    engine::TypeRegistry types;
+    engine::registerCoreTypes(types);
+    engine::Engine e(types);
+    EXPECT_EQ(engine::SceneLoader(e).readText(nested(100), "deep.json").objects.size(), 100u);
+    for (int levels : {101, 100000}) {
+        try {
+            engine::SceneLoader(e).readText(nested(levels), "deep.json");
+            ADD_FAILURE() << levels << " levels accepted";
+        } catch (const engine::SceneError& err) {
+            EXPECT_NE(err.expected.find("at most 100 levels"), std::string::npos) << err.what();
+        }
+    }
+}
+
 // A DHT segment whose 16 counts add up to more than 256 codes: the decoder would write past
 // its tables. Here the extra table is one the picture never uses, so the picture would even
 // decode; it is refused as corrupt instead, while a legal extra table changes nothing.

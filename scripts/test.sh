@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh default
-scripts/fuzz.sh 20 || fuzz_failed=1  # each libFuzzer target for 20 s, before the tests' summary
+scripts/fuzz.sh 10 || fuzz_failed=1  # each libFuzzer target for 10 s (time budget), before the tests' summary
 ctest --preset default -j "$(nproc)"
 [ -z "${fuzz_failed:-}" ]

@@ -2,14 +2,16 @@
 
 namespace engine {
 
+// Never destroyed: objects with static storage (a static engine, a static handle) may still
+// reach the table while the program's other statics are being torn down.
 std::vector<ObjectTable::Slot>& ObjectTable::slots() {
-    static std::vector<Slot> table(1);  // slot 0 is never handed out
-    return table;
+    static auto* table = new std::vector<Slot>(1);  // slot 0 is never handed out
+    return *table;
 }
 
 std::vector<std::uint32_t>& ObjectTable::freeList() {
-    static std::vector<std::uint32_t> list;
-    return list;
+    static auto* list = new std::vector<std::uint32_t>;
+    return *list;
 }
 
 ObjectTable::Id ObjectTable::add(Object* object) {

@@ -1,7 +1,9 @@
 #include "engine/net/ImageDecoder.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -12,7 +14,11 @@ namespace {
 // stream that inflates a thousandfold. Past the cap the decoder sees no memory and fails.
 thread_local std::size_t decoderAllocationCap = 0;  // bytes; 0 outside decodeImage
 
-void* cappedMalloc(std::size_t n) { return decoderAllocationCap && n > decoderAllocationCap ? nullptr : std::malloc(n); }
+// Zeroed, because the decoder does not initialise all it allocates: whatever it reads before
+// writing is then the same for every picture, never what an earlier one left behind.
+void* cappedMalloc(std::size_t n) {
+    return decoderAllocationCap && n > decoderAllocationCap ? nullptr : std::calloc(1, n ? n : 1);
+}
 void* cappedRealloc(void* p, std::size_t n) {
     return decoderAllocationCap && n > decoderAllocationCap ? nullptr : std::realloc(p, n);
 }
@@ -70,19 +76,29 @@ const char* toText(FetchError e) {
 
 namespace {
 
-// The decoder builds each JPEG Huffman table in arrays of 256 codes without checking that the
-// 16 counts of a DHT segment add up to at most 256, and writes past them when they do not.
-// Such a table is corrupt anyway, so the file is refused before the decoder sees it. The walk
-// follows the decoder's own reading: fill bytes before markers, segments skipped by their
-// length, tables read while the segment's length lasts, zeros past the end.
-bool jpegHuffmanTablesFit(std::string_view b) {
+// Faults of the decoder that only a corrupt JPEG reaches, so such files are refused before the
+// decoder sees them:
+// - it builds each Huffman table in arrays of 256 codes without checking that the 16 counts of
+//   a DHT segment add up to at most 256, and writes past them when they do not;
+// - it uses Huffman and quantisation tables the file never defined, reading what was in their
+//   memory: with another picture's Huffman table, offsets far outside the arrays.
+// The walk follows the decoder's own reading: fill bytes before markers, segments skipped by
+// their length, tables read while the segment's length lasts, zeros past the end. A progressive
+// scan uses only the Huffman tables it decodes with: DC scans the DC table (none when refining),
+// the others the AC table. Returns why the file is refused, or nullptr.
+const char* jpegTableFault(std::string_view b) {
     const size_t n = b.size();
     auto at = [&](size_t i) { return i < n ? static_cast<unsigned>(static_cast<unsigned char>(b[i])) : 0u; };
     size_t i = 0;
-    if (at(i) != 0xFF) return true;  // not a JPEG: nothing to check
+    if (at(i) != 0xFF) return nullptr;  // not a JPEG: nothing to check
     while (i < n && at(i) == 0xFF) ++i;
-    if (at(i) != 0xD8) return true;
+    if (at(i) != 0xD8) return nullptr;
     ++i;
+    bool huffman[2][4] = {};  // [DC, AC][table]
+    bool quantisation[4] = {};
+    unsigned componentQuantisation[256];  // by component id, from the frame header; 4 = none
+    std::fill(std::begin(componentQuantisation), std::end(componentQuantisation), 4u);
+    bool progressive = false;
     while (i < n) {
         if (at(i) != 0xFF) {  // entropy-coded data
             ++i;
@@ -92,19 +108,52 @@ bool jpegHuffmanTablesFit(std::string_view b) {
         const unsigned marker = at(i++);
         if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) continue;  // no length
         const size_t length = at(i) << 8 | at(i + 1);
+        const size_t end = i + length;
+        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {  // the frames the decoder reads
+            progressive = marker == 0xC2;
+            std::fill(std::begin(componentQuantisation), std::end(componentQuantisation), 4u);
+            const size_t components = at(i + 7);
+            for (size_t c = 0; c < components; ++c) {  // a repeated id: the decoder finds the first
+                unsigned& table = componentQuantisation[at(i + 8 + 3 * c)];
+                if (table == 4) table = std::min(at(i + 10 + 3 * c), 4u);
+            }
+        }
+        if (marker == 0xDB) {
+            for (size_t q = i + 2; q < end && q < n;) {
+                const unsigned precision = at(q) >> 4, table = at(q) & 15;
+                if (table < 4) quantisation[table] = true;  // other ids: the decoder refuses them
+                q += 1 + (precision ? 128 : 64);
+            }
+        }
         if (marker == 0xC4) {
             long left = long(length) - 2;
             for (size_t q = i + 2; left > 0 && q < n;) {
                 long codes = 0;
                 for (size_t k = 1; k <= 16; ++k) codes += at(q + k);
-                if (codes > 256) return false;
+                if (codes > 256) return "corrupt JPEG Huffman table";
+                const unsigned kind = at(q) >> 4, table = at(q) & 15;
+                if (kind < 2 && table < 4) huffman[kind][table] = true;
                 q += 17 + size_t(codes);
                 left -= 17 + codes;
             }
         }
+        if (marker == 0xDA) {
+            const size_t components = at(i + 2);
+            const size_t after = i + 3 + 2 * components;
+            const unsigned spectralStart = at(after), approximationHigh = at(after + 2) >> 4;
+            const bool usesDc = !progressive || (spectralStart == 0 && approximationHigh == 0);
+            const bool usesAc = !progressive || spectralStart != 0;
+            for (size_t c = 0; c < components; ++c) {
+                const unsigned tables = at(i + 4 + 2 * c), dc = tables >> 4, ac = tables & 15;
+                if ((usesDc && dc < 4 && !huffman[0][dc]) || (usesAc && ac < 4 && !huffman[1][ac]))
+                    return "corrupt JPEG: a scan uses an undefined Huffman table";
+                const unsigned q = componentQuantisation[at(i + 3 + 2 * c)];
+                if (q < 4 && !quantisation[q]) return "corrupt JPEG: a scan uses an undefined quantisation table";
+            }
+        }
         i += length < 2 ? 2 : length;
     }
-    return true;
+    return nullptr;
 }
 
 }  // namespace
@@ -116,7 +165,7 @@ ImageResult decodeImage(std::string_view bytes, const ImageLimits& limits) {
 
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int len = int(bytes.size());
-    if (!jpegHuffmanTablesFit(bytes)) return ImageResult::failure(FetchError::NotAnImage, "corrupt JPEG Huffman table");
+    if (const char* fault = jpegTableFault(bytes)) return ImageResult::failure(FetchError::NotAnImage, fault);
     // Reading the header needs little; decoding at most a few buffers of the whole picture
     // (8 bytes a pixel for 16-bit RGBA, doubled while inflating) or of the file.
     std::optional<AllocationCap> cap(std::in_place, std::size_t(1) << 20);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "TestImages.h"
@@ -97,6 +98,109 @@ TEST(Findings, JpegWithMoreThan256HuffmanCodesIsRefused) {
     const unsigned char found[] = {0xff, 0xff, 0xd8, 0xff, 0xc4, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0xe4, 0xf7};
     EXPECT_EQ(engine::decodeImage(std::string(reinterpret_cast<const char*>(found), sizeof found)).error,
               engine::FetchError::NotAnImage);
+}
+
+// The decoder used Huffman and quantisation tables the file never defined, reading what the
+// previous picture left in their memory: with another picture's Huffman table, offsets far
+// outside the arrays. Such a file is refused, whatever was decoded before it.
+// `withoutTable` drops one table, by its id byte, from the picture's DHT (0xC4) or DQT (0xDB) segment.
+std::string withoutTable(const std::string& jpeg, unsigned char segmentMarker, unsigned char table) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(jpeg[k]); };
+    std::string out = jpeg.substr(0, 2);
+    for (std::size_t i = 2; i + 4 <= jpeg.size();) {
+        const std::size_t length = std::size_t(at(i + 2)) << 8 | at(i + 3);
+        if (at(i + 1) == 0xDA) return out + jpeg.substr(i);  // the scan runs to the end
+        std::string segment = jpeg.substr(i, 2 + length);
+        if (at(i + 1) == segmentMarker) {
+            std::string kept;
+            for (std::size_t q = i + 4; q < i + 2 + length;) {
+                std::size_t size = 1 + ((at(q) >> 4) ? 128 : 64);  // a quantisation table
+                if (segmentMarker == 0xC4) {
+                    size = 17;
+                    for (std::size_t k = 1; k <= 16; ++k) size += at(q + k);
+                }
+                if (at(q) != table) kept += jpeg.substr(q, size);
+                q += size;
+            }
+            const std::size_t n = kept.size() + 2;
+            segment = std::string{char(0xFF), char(segmentMarker), char(n >> 8), char(n & 0xFF)} + kept;
+        }
+        out += segment;
+        i += 2 + length;
+    }
+    return out;
+}
+
+TEST(Findings, JpegScanUsingAnUndefinedTableIsRefused) {
+    const std::string whole = nettest::makeJpeg(16, 16);
+    ASSERT_TRUE(engine::decodeImage(whole).ok());
+    struct Case {
+        unsigned char segment, table;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {0xC4, 0x00, "undefined Huffman table"},  // DC 0
+        {0xC4, 0x10, "undefined Huffman table"},  // AC 0
+        {0xC4, 0x01, "undefined Huffman table"},  // DC 1
+        {0xC4, 0x11, "undefined Huffman table"},  // AC 1
+        {0xDB, 0x00, "undefined quantisation table"},
+        {0xDB, 0x01, "undefined quantisation table"},
+    };
+    for (const Case& c : cases) {
+        const std::string lacking = withoutTable(whole, c.segment, c.table);
+        ASSERT_LT(lacking.size(), whole.size()) << int(c.table);
+        const engine::ImageResult r = engine::decodeImage(lacking);
+        EXPECT_EQ(r.error, engine::FetchError::NotAnImage) << int(c.table);
+        EXPECT_NE(r.reason.find(c.reason), std::string::npos) << int(c.table) << ": " << r.reason;
+        EXPECT_TRUE(engine::decodeImage(whole).ok()) << "the whole picture still decodes after it";
+    }
+
+    // A progressive picture's first scan names an AC table it has not defined yet, and needs none.
+    std::ifstream seed(std::string(GRIMBY_IMAGE_SEEDS) + "/progressive16x8.jpg", std::ios::binary);
+    const std::string progressive((std::istreambuf_iterator<char>(seed)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(progressive.empty());
+    const engine::ImageResult p = engine::decodeImage(progressive);
+    EXPECT_TRUE(p.ok()) << p.reason;
+    EXPECT_EQ(p.image.width, 16);
+    EXPECT_EQ(p.image.height, 8);
+}
+
+// A well-formed JPEG with extreme values: a 16-bit quantiser of 65535 and two blocks whose DC
+// differences of 32767 add up to 65534, whose product overflows an int in the decoder. It must
+// decode to something, not be undefined. gcc's sanitizer does not see this overflow; clang's
+// does, in the image fuzz target, whose seeds hold these same bytes (dc-overflow16x8.jpg).
+std::string segment(unsigned char marker, const std::string& body) {
+    const std::size_t n = body.size() + 2;
+    return std::string{char(0xFF), char(marker), char(n >> 8), char(n & 0xFF)} + body;
+}
+
+std::string jpegWithDcOverflow() {
+    std::string quantiser(1, char(0x10));  // 16-bit table 0
+    for (int i = 0; i < 64; ++i) quantiser += "\xff\xff";
+    const std::string frame = {8, 0, 8, 0, 16, 1, 1, 0x11, 0};  // 16 x 8, one component, table 0
+    std::string tables = {0x00, 1};  // DC table 0: one code of length 1, for category 15
+    tables += std::string(15, '\0') + char(15);
+    tables += std::string{0x10, 1} + std::string(15, '\0') + char(0);  // AC table 0: only end-of-block
+    const std::string scan = {1, 1, 0x00, 0, 63, 0};
+    // Each block: DC code "0", 15 one-bits (+32767), end-of-block "0"; then one-bits to the byte.
+    const std::string block = "0" + std::string(15, '1') + "0";
+    std::string bits = block + block;
+    bits.append((8 - bits.size() % 8) % 8, '1');
+    std::string data;
+    for (std::size_t i = 0; i < bits.size(); i += 8) {
+        const int byte = std::stoi(bits.substr(i, 8), nullptr, 2);
+        data += char(byte);
+        if (byte == 0xFF) data += '\0';  // byte stuffing
+    }
+    return std::string{char(0xFF), char(0xD8)} + segment(0xDB, quantiser) + segment(0xC0, frame) +
+           segment(0xC4, tables) + segment(0xDA, scan) + data + std::string{char(0xFF), char(0xD9)};
+}
+
+TEST(Findings, JpegWhoseDcSumOverflowsAnIntStillDecodes) {
+    const engine::ImageResult r = engine::decodeImage(jpegWithDcOverflow());
+    ASSERT_TRUE(r.ok()) << r.reason;
+    EXPECT_EQ(r.image.width, 16);
+    EXPECT_EQ(r.image.height, 8);
 }
 
 // The decoder gives an empty reason for some broken PNG data; the log line must still say why.

@@ -13,25 +13,20 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "TempFolder.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 
 namespace {
 
-std::string tempFolder() {
-    char pattern[] = "/tmp/grimby-fuzz-kv-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (!made) std::abort();
-    return made;
-}
-
 bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string folder = tempFolder();
+    static const FuzzTempFolder temp("kv");  // removed at exit, after the last input
+    const std::string& folder = temp.path();
     const std::string file = engine::joinPath(folder, engine::KeyValueStore::kFileName);
     const std::string aside = file + ".unreadable";
     std::remove(aside.c_str());

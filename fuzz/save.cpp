@@ -10,6 +10,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "TempFolder.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileIO.h"
@@ -25,17 +26,11 @@ engine::EngineConfig configWith(const std::string& folder) {
     return c;
 }
 
-std::string tempFolder() {
-    char pattern[] = "/tmp/grimby-fuzz-save-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (!made) std::abort();
-    return made;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string folder = tempFolder();
+    static const FuzzTempFolder temp("save");  // removed at exit, after the last input
+    const std::string& folder = temp.path();
     static engine::TypeRegistry types = [] {
         engine::TypeRegistry t;
         engine::registerCoreTypes(t);

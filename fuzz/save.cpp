@@ -1,7 +1,6 @@
 // The save file: any bytes on disk either load as the two counters of their first 8 bytes or
 // are refused (shorter than 8) with nothing changed; saving what was loaded writes those same
 // 8 bytes back.
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

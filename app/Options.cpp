@@ -47,11 +47,13 @@ bool parseOptions(const std::vector<std::string>& args, size_t from, Options& o,
             o.video = v;
         } else if (a == "--profile") {
             o.profile = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
         } else if (a == "--screenshot" || a == "--frames" || a == "--size" || a == "--script" || a == "--gles" || a == "--bot") {
             rest.push_back(a);  // play's own; runPlay reads them (and their values) from rest
             if (a != "--gles" && a != "--bot" && i + 1 < args.size()) rest.push_back(args[++i]);
         } else if (a.rfind("--", 0) == 0) {
-            error = "unknown option " + a;
+            error = "unknown option " + a + " (grimby --help lists them)";
             return false;
         } else {
             rest.push_back(a);

@@ -14,6 +14,7 @@ struct Options {
     int scene = 0;            // start scene
     bool profile = false;
     std::string video = "complete";  // how the simulated host ends a rewarded video: complete|close|failed
+    bool help = false;               // --help: print the command's options and do nothing else
 };
 
 }  // namespace app

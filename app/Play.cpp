@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/DesktopControls.h"
 #include "app/GameSetup.h"
 #include "app/PlayInput.h"
 #include "app/ScenarioScript.h"
@@ -218,6 +219,8 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
     std::unique_ptr<engine::HostOverlayView> overlay;
     if (simulated) overlay = std::make_unique<engine::HostOverlayView>(*simulated);
     PlayInput input(e, overlay.get());
+    DesktopControls desktop(e, overlay.get());
+    desktop.labelInteract();
     std::unique_ptr<game::AutoPlayer> bot = play.bot ? game::AutoPlayer::forPlay(e, opts.seed) : nullptr;
 
     std::vector<engine::platform::InputEvent> events;
@@ -230,8 +233,9 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
         engine::Vec2 size = screen();
         if (ui) ui->screenSize = size;
         input.setScreen(size);
-        for (const auto& ev : events) input.handle(ev);
-        if (input.quitRequested()) break;
+        for (const auto& ev : events)
+            if (!desktop.take(ev, size)) input.handle(ev);
+        if (input.quitRequested() || desktop.quit()) break;
 
         // Screenshots step a fixed 60 Hz so frame N shows the same moment on every machine.
         auto now = Steady::now();
@@ -243,7 +247,9 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
         if (e.currentScene() != scene) {
             scene = e.currentScene();
             input.releaseAll();
+            desktop.labelInteract();
         }
+        desktop.captureFor(window);
         if (auto* audio = e.findSystem<engine::AudioSystem>())
             if (engine::Camera* cam = engine::Camera::main(e))
                 audio->device().setListener(cam->object().transform().position(), cam->object().transform().rotation());
@@ -253,6 +259,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
             overlay->update(e.clock().realTime());
             draws = overlay->draws(size);
         }
+        desktop.appendDraws(size, draws);
         renderer.drawFrame(window.width(), window.height(), &draws);
         const bool goOn = !hooks || !hooks->drawn || hooks->drawn(e, frame);
         if (frame == 1) {

@@ -1,4 +1,4 @@
-// grimby play [options] | grimby sim SCRIPT [options]
+// grimby play [options] | grimby sim SCRIPT [options] | grimby --help
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,18 +6,20 @@
 #include "app/OptionsParse.h"
 #include "app/Play.h"
 #include "app/Sim.h"
+#include "app/Usage.h"
 
 static int usage() {
-    std::cerr << "usage: grimby play [options]\n"
-                 "       grimby sim SCRIPT [options]\n"
-                 "options: --channel N --language N --region EN|CN|APP --data DIR --seed N --scene N\n"
-                 "         --video complete|close|failed --profile\n";
+    std::cerr << app::usageText();
     return 2;
 }
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return usage();
+    if (args[0] == "--help" || args[0] == "-h") {
+        std::cout << app::usageText();
+        return 0;
+    }
     app::Options options;
     std::vector<std::string> rest;
     std::string error;
@@ -27,9 +29,20 @@ int main(int argc, char** argv) {
     }
     std::ios::sync_with_stdio(false);
     if (args[0] == "sim") {
+        if (options.help) {
+            std::cout << app::simUsageText();
+            return 0;
+        }
         if (rest.size() != 1) return usage();
         return app::runSim(rest[0], options, std::cout, std::cerr);
     }
-    if (args[0] == "play") return app::runPlay(options, rest, std::cerr);
+    if (args[0] == "play") {
+        if (options.help) {
+            std::cout << app::playUsageText();
+            return 0;
+        }
+        return app::runPlay(options, rest, std::cerr);
+    }
+    std::cerr << "grimby: unknown command \"" << args[0] << "\"\n";
     return usage();
 }

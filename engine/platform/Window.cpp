@@ -123,6 +123,7 @@ void Window::pollEvents(std::vector<InputEvent>& out) {
             case SDL_MOUSEMOTION:
                 ev.kind = InputEvent::Kind::PointerMove;
                 ev.position = fromWindow(float(e.motion.x), float(e.motion.y));
+                ev.motion = Vec2(float(e.motion.xrel) * sx, -float(e.motion.yrel) * sy);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
@@ -148,6 +149,11 @@ void Window::pollEvents(std::vector<InputEvent>& out) {
         }
         out.push_back(std::move(ev));
     }
+}
+
+bool Window::setRelativeMouse(bool on) {
+    if (!impl_->window) return false;
+    return SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) == 0;
 }
 
 void Window::makeCurrent() {

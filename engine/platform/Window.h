@@ -24,6 +24,7 @@ struct InputEvent {
     Kind kind = Kind::Quit;
     int pointer = 0;       // 0 the mouse, 1.. fingers
     Vec2 position{0};      // screen pixels, origin lower-left
+    Vec2 motion{0};        // the mouse's moves: pixels since its last event, y up (also while captured)
     std::string key;       // "W", "Up", "Space", "LeftShift", "LeftControl", "E", "F", "Escape", ...
     bool down = false;     // keys
     bool repeat = false;   // keys: auto-repeat while held
@@ -54,6 +55,9 @@ public:
     void makeCurrent();
 
     void pollEvents(std::vector<InputEvent>& out);
+    // Captures the mouse: hidden, held in the window, and reporting only its motion. False
+    // where the driver cannot (the offscreen one); the motion still comes.
+    bool setRelativeMouse(bool on);
     void swap();
 
 private:

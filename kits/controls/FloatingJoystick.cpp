@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace kits {
@@ -26,29 +27,71 @@ float FloatingJoystick::radius() const {
     return std::isfinite(r) && r >= 1 ? r : 1;
 }
 
+void FloatingJoystick::placeRing(engine::Vec2 pos) {
+    engine::RectTransform* ring = background.get();
+    if (!ring) return;
+    if (!ringMoved_) {
+        ringRest_ = ring->anchoredPosition;
+        if (engine::RectTransform* k = knob.get()) knobRest_ = k->anchoredPosition;
+        ringMoved_ = true;
+    }
+    // World positions on an overlay canvas are screen pixels, the finger's own units; the
+    // layout takes the move back into the anchored position.
+    engine::Transform& t = ring->object().transform();
+    t.setPosition({pos.x, pos.y, t.position().z});
+}
+
+void FloatingJoystick::placeKnob() {
+    engine::RectTransform* k = knob.get();
+    if (!k) return;
+    const engine::Vec2 at = origin_ + value_ * radius();
+    engine::Transform& t = k->object().transform();
+    t.setPosition({at.x, at.y, t.position().z});
+}
+
+void FloatingJoystick::restore() {
+    if (!ringMoved_) return;
+    ringMoved_ = false;
+    if (engine::RectTransform* ring = background.get()) {
+        ring->anchoredPosition = ringRest_;
+        ring->applyLayout();
+    }
+    if (engine::RectTransform* k = knob.get()) {
+        k->anchoredPosition = knobRest_;
+        k->applyLayout();
+    }
+}
+
 void FloatingJoystick::pointerDown(engine::Vec2 pos) {
     origin_ = pos;
     touching_ = true;
     value_ = engine::Vec2(0);
+    placeRing(pos);
+    placeKnob();
 }
 
 void FloatingJoystick::pointerMove(engine::Vec2 pos) {
     if (!touching_) return;
     value_ = atMostOne((pos - origin_) / radius());
+    placeKnob();
 }
 
 void FloatingJoystick::pointerUp() {
     touching_ = false;
     value_ = engine::Vec2(0);
+    restore();
 }
 
 void FloatingJoystick::setScriptValue(engine::Vec2 v) {
     touching_ = false;
     value_ = atMostOne(v);
+    restore();
 }
 
 void FloatingJoystick::describe(engine::TypeInfo<FloatingJoystick>& t) {
-    t.field("backgroundWidth", &FloatingJoystick::backgroundWidth).field("background", &FloatingJoystick::background);
+    t.field("backgroundWidth", &FloatingJoystick::backgroundWidth)
+        .field("background", &FloatingJoystick::background)
+        .field("knob", &FloatingJoystick::knob);
 }
 
 }  // namespace kits

@@ -1,6 +1,8 @@
 #pragma once
 // A joystick that appears where the finger lands: its value is the finger's displacement from
-// the touch-down point, in units of half the background's width, never longer than 1.
+// the touch-down point, in units of half the background's width, never longer than 1. The
+// drawn ring jumps to the touch-down point and the knob follows the finger (held at the ring's
+// edge); when the finger lifts both go back to where the scene put them.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeInfo.h"
@@ -15,6 +17,8 @@ public:
     float backgroundWidth = 200;
     // The drawn ring; its width, once set, is the one that counts.
     engine::Ref<engine::RectTransform> background;
+    // The drawn knob, inside the ring; optional.
+    engine::Ref<engine::RectTransform> knob;
 
     // Current value: x right, y up, length at most 1; zero while nobody touches it.
     engine::Vec2 value() const { return value_; }
@@ -38,7 +42,14 @@ public:
     static void describe(engine::TypeInfo<FloatingJoystick>& t);
 
 private:
+    void placeRing(engine::Vec2 pos);
+    void placeKnob();
+    void restore();
+
     engine::Vec2 origin_{0};
+    engine::Vec2 ringRest_{0};  // the ring's anchored position in the scene, canvas units
+    engine::Vec2 knobRest_{0};
+    bool ringMoved_ = false;
     engine::Vec2 value_{0};
     bool touching_ = false;
 };

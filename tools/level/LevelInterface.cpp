@@ -72,7 +72,8 @@ Json controls() {
                         {rect(0, 0, 0.45, 1, 0, 0, 0, 0),
                          {{"type", "FloatingJoystick"},
                           {"backgroundWidth", 200},
-                          {"background", refTo("Canvas/Controls/Joystick/Background", "RectTransform")}}},
+                          {"background", refTo("Canvas/Controls/Joystick/Background", "RectTransform")},
+                          {"knob", refTo("Canvas/Controls/Joystick/Background/Knob", "RectTransform")}}},
                         {ring});
     Json pad = object("TouchPad", {rect(0.55, 0, 1, 1, 0, 0, 0, 0), image("ui/panel.png", vec(1, 1, 1, 0)),
                                    {{"type", "TouchPad"}, {"sensitivity", vec(1, 1)}}});

@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace fs = std::filesystem;
 using engine::platform::InputEvent;
@@ -212,4 +213,109 @@ TEST_F(PlayRun, AScriptRunsBeforeTheFirstDrawnFrame) {
         EXPECT_EQ(drawnFrames, c.code == 0 ? 1 : 0);
         EXPECT_EQ(continueUp, c.continueUp);
     }
+}
+
+namespace {
+// Past the start panels, into play, before anything is drawn.
+const char* const kIntoPlay = "click Canvas/BeginPanel/Play\nclick Canvas/ContinuePanel/Continue\nframes 30\n";
+
+InputEvent keyEvent(const char* name, bool down) {
+    InputEvent ev;
+    ev.kind = InputEvent::Kind::Key;
+    ev.key = name;
+    ev.down = down;
+    return ev;
+}
+}  // namespace
+
+// The desktop's keys and window: Escape opens and closes the pause menu, closing the window
+// asks first, and only a yes ends the run.
+TEST_F(PlayRun, EscapeTogglesThePauseMenuAndQuittingAsksFirst) {
+    fs::path file = dir / "play.scn";
+    std::ofstream(file) << kIntoPlay;
+    struct Step { int frame; std::vector<InputEvent> events; };
+    InputEvent close;
+    close.kind = InputEvent::Kind::Quit;
+    const Step steps[] = {
+        {3, {keyEvent("Escape", true), keyEvent("Escape", false)}},   // pause
+        {6, {keyEvent("Escape", true), keyEvent("Escape", false)}},   // resume
+        {9, {close}},                                                  // asks, pausing the game
+        {12, {keyEvent("N", true), keyEvent("N", false)}},            // keeps playing (paused)
+        {15, {close}},                                                 // asks again
+        {18, {keyEvent("Y", true)}},                                  // quits
+    };
+    std::vector<bool> menuUp(40, false);
+    int lastFrame = 0;
+    app::PlayHooks hooks;
+    hooks.events = [&](engine::Engine&, int frame, std::vector<InputEvent>& events) {
+        for (const Step& s : steps)
+            if (s.frame == frame) events.insert(events.end(), s.events.begin(), s.events.end());
+    };
+    hooks.drawn = [&](engine::Engine& e, int frame) {
+        menuUp[size_t(frame)] = active(e, "Canvas/PauseMenu");
+        lastFrame = frame;
+        return frame < 30;
+    };
+    std::vector<std::string> args = {"--size", "320x180", "--script", file.string(), "--frames", "1000", "--screenshot",
+                                      (dir / "unused.png").string()};
+    ASSERT_EQ(app::runPlay(level(), args, err, &hooks), 0) << err.str();
+    EXPECT_FALSE(menuUp[2]);
+    EXPECT_TRUE(menuUp[4]) << "Escape pauses";
+    EXPECT_FALSE(menuUp[7]) << "and Escape resumes";
+    EXPECT_TRUE(menuUp[10]) << "the question pauses the game beneath";
+    EXPECT_TRUE(menuUp[13]) << "no: the run goes on";
+    EXPECT_EQ(lastFrame, 17) << "yes ends the run at once";
+}
+
+// The mouse looks with no button held while the game is played, and only then: with the pause
+// menu up it is a pointer again.
+TEST_F(PlayRun, TheMouseLooksWithoutAButtonOnlyWhilePlaying) {
+    struct Case { const char* what; const char* script; bool turns; };
+    const std::string paused = std::string(kIntoPlay) + "click Canvas/Controls/Pause\nframes 2\n";
+    const Case cases[] = {
+        {"playing", kIntoPlay, true},
+        {"paused", paused.c_str(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path file = dir / "look.scn";
+        std::ofstream(file) << c.script;
+        float yawBefore = 0, yawAfter = 0;
+        app::PlayHooks hooks;
+        hooks.events = [&](engine::Engine&, int frame, std::vector<InputEvent>& events) {
+            if (frame < 3 || frame > 12) return;
+            InputEvent ev;
+            ev.kind = InputEvent::Kind::PointerMove;
+            ev.position = {200, 90};
+            ev.motion = {20, 0};
+            events.push_back(ev);
+        };
+        hooks.drawn = [&](engine::Engine& e, int frame) {
+            engine::SceneObject* player = e.findPath("Player");
+            float yaw = player ? player->transform().eulerAngles().y : 0;
+            if (frame == 2) yawBefore = yaw;
+            yawAfter = yaw;
+            return frame < 25;
+        };
+        std::vector<std::string> args = {"--size", "320x180", "--script", file.string(), "--frames", "1000",
+                                          "--screenshot", (dir / "unused.png").string()};
+        ASSERT_EQ(app::runPlay(level(), args, err, &hooks), 0) << err.str();
+        const float turned = std::abs(yawAfter - yawBefore);
+        if (c.turns) EXPECT_GT(turned, 1.0f);
+        else EXPECT_LT(turned, 1e-3f);
+    }
+}
+
+TEST_F(PlayRun, TheInteractButtonSaysEOnTheDesktop) {
+    std::string label;
+    app::PlayHooks hooks;
+    hooks.drawn = [&](engine::Engine& e, int) {
+        engine::SceneObject* key = e.findPath("Canvas/Controls/Interact/Key");
+        auto* t = key ? key->getComponent<engine::Text>() : nullptr;
+        if (t) label = t->text;
+        return false;
+    };
+    std::vector<std::string> args = {"--size", "160x90", "--frames", "5", "--screenshot", (dir / "unused.png").string()};
+    ASSERT_EQ(app::runPlay(level(), args, err, &hooks), 0) << err.str();
+    EXPECT_EQ(label, "E");
 }

@@ -76,6 +76,46 @@ TEST_F(Controls, JoystickTakesItsSizeFromTheBackgroundRect) {
     EXPECT_NEAR(j.value().x, 0.5f, 1e-5f);
 }
 
+// The centre of an interface rectangle in screen pixels.
+Vec2 centreOf(engine::RectTransform& r) {
+    auto c = r.worldCorners();
+    return Vec2(c[0].x + c[2].x, c[0].y + c[2].y) * 0.5f;
+}
+
+TEST_F(Controls, JoystickRingSitsWhereTheFingerLandedAndTheKnobFollowsIt) {
+    auto& canvas = e.createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    auto& stickObj = e.createObject("Stick", &canvas);
+    auto& j = stickObj.addComponent<kits::FloatingJoystick>();
+    auto& ring = engine::RectTransform::ensure(e.createObject("Background", &stickObj));
+    ring.sizeDelta = {200, 200};
+    ring.anchoredPosition = {-300, -100};
+    auto& knob = engine::RectTransform::ensure(e.createObject("Knob", &ring.object()));
+    knob.sizeDelta = {90, 90};
+    j.background = &ring;
+    j.knob = &knob;
+    const Vec2 ringRest = centreOf(ring), knobRest = centreOf(knob);
+
+    struct Case { const char* what; Vec2 down, move, knobAt; };
+    const Case cases[] = {
+        {"inside the ring", {150, 220}, {190, 250}, {190, 250}},
+        {"past its edge: held on the edge", {400, 300}, {700, 300}, {500, 300}},
+        {"a second touch elsewhere", {60, 80}, {60, 80}, {60, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        j.pointerDown(c.down);
+        EXPECT_NEAR(glm::distance(centreOf(ring), c.down), 0, 1e-3f);
+        EXPECT_NEAR(glm::distance(centreOf(knob), c.down), 0, 1e-3f);
+        j.pointerMove(c.move);
+        EXPECT_NEAR(glm::distance(centreOf(ring), c.down), 0, 1e-3f) << "the ring stays put while the finger moves";
+        EXPECT_NEAR(glm::distance(centreOf(knob), c.knobAt), 0, 1e-3f);
+        j.pointerUp();
+        EXPECT_NEAR(glm::distance(centreOf(ring), ringRest), 0, 1e-3f) << "back where the scene put it";
+        EXPECT_NEAR(glm::distance(centreOf(knob), knobRest), 0, 1e-3f);
+    }
+}
+
 TEST_F(Controls, JoystickScriptValueHoldsAndIsShortened) {
     auto& j = e.createObject("Stick").addComponent<kits::FloatingJoystick>();
     j.setScriptValue({0, 3});

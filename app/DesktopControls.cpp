@@ -1,0 +1,143 @@
+#include "app/DesktopControls.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "kits/controls/TouchPad.h"
+
+namespace app {
+
+using engine::Vec2;
+using Kind = engine::platform::InputEvent::Kind;
+
+namespace {
+engine::Button* usableButton(engine::Engine& e, const char* path) {
+    engine::SceneObject* o = e.findPath(path);
+    auto* b = o ? o->getComponent<engine::Button>() : nullptr;
+    return b && b->acceptsInput() ? b : nullptr;
+}
+}  // namespace
+
+bool DesktopControls::click(const char* path) {
+    engine::Button* b = usableButton(engine_, path);
+    if (!b) return false;
+    b->press();
+    b->release();
+    b->click();
+    return true;
+}
+
+bool DesktopControls::mouseLooks() const {
+    if (confirm_ || (overlay_ && overlay_->blocksInput())) return false;
+    auto* pad = engine_.findFirst<kits::TouchPad>();
+    return pad && pad->isActiveAndEnabled();
+}
+
+void DesktopControls::captureFor(engine::platform::Window& window) {
+    const bool want = mouseLooks();
+    if (want != captured_) window.setRelativeMouse(want);
+    captured_ = want;
+}
+
+void DesktopControls::escape() {
+    if (confirm_) {
+        confirm_ = false;
+        return;
+    }
+    engine::SceneObject* menu = engine_.findPath(kPauseMenu);
+    if (menu && menu->activeInHierarchy()) {
+        click(kResumeButton);
+        return;
+    }
+    if (click(kPauseButton)) return;
+    // Nothing to pause (a start panel, an outcome): Escape is the way out.
+    askToQuit();
+}
+
+void DesktopControls::askToQuit() {
+    if (confirm_) {
+        quit_ = true;  // asked twice (the window closed again): go
+        return;
+    }
+    click(kPauseButton);  // the game waits under the question
+    confirm_ = true;
+}
+
+bool DesktopControls::take(const engine::platform::InputEvent& e, Vec2 screen) {
+    switch (e.kind) {
+        case Kind::Quit: askToQuit(); return true;
+        case Kind::Key:
+            // Releases always reach the game, so no key stays held behind the question.
+            if (!e.down || e.repeat) return e.key == "Escape" || (confirm_ && e.repeat);
+            if (e.key == "Escape") {
+                escape();
+                return true;
+            }
+            if (!confirm_) return false;
+            if (e.key == "Return" || e.key == "Y") quit_ = true;
+            else if (e.key == "N") confirm_ = false;
+            return true;  // no key reaches the game while it asks
+        case Kind::PointerDown:
+            if (confirm_) {
+                if (quitButton(screen).contains(e.position)) quit_ = true;
+                else if (stayButton(screen).contains(e.position)) confirm_ = false;
+                return true;
+            }
+            return e.pointer == 0 && captured_;
+        case Kind::PointerMove:
+            if (confirm_) return true;
+            if (e.pointer != 0 || !captured_) return false;
+            if (auto* pad = engine_.findFirst<kits::TouchPad>(); pad && pad->isActiveAndEnabled())
+                pad->addScriptMovement(e.motion);
+            return true;
+        case Kind::PointerUp: return confirm_ || (e.pointer == 0 && captured_);
+        case Kind::Wheel: return confirm_;
+        case Kind::Resized: return false;
+    }
+    return false;
+}
+
+DesktopControls::Box DesktopControls::quitButton(Vec2 s) { return {s.x * 0.5f - 230, s.y * 0.5f - 70, 200, 60}; }
+DesktopControls::Box DesktopControls::stayButton(Vec2 s) { return {s.x * 0.5f + 30, s.y * 0.5f - 70, 200, 60}; }
+
+void DesktopControls::appendDraws(Vec2 s, std::vector<engine::OverlayDraw>& out) const {
+    if (!confirm_) return;
+    using D = engine::OverlayDraw;
+    auto fill = [&](float x, float y, float w, float h, engine::Color c) {
+        D d;
+        d.x = x, d.y = y, d.w = w, d.h = h, d.color = c;
+        out.push_back(d);
+    };
+    auto text = [&](const Box& b, const char* t, int size) {
+        D d;
+        d.kind = D::Kind::Text;
+        d.x = b.x, d.y = b.y, d.w = b.w, d.h = b.h, d.text = t, d.size = size;
+        out.push_back(d);
+    };
+    fill(0, 0, s.x, s.y, {0, 0, 0, 0.6f});
+    fill(s.x * 0.5f - 260, s.y * 0.5f - 100, 520, 220, {0.08f, 0.08f, 0.1f, 0.95f});
+    text({s.x * 0.5f - 260, s.y * 0.5f + 20, 520, 80}, "Quit the game?", 36);
+    const Box q = quitButton(s), k = stayButton(s);
+    fill(q.x, q.y, q.w, q.h, {0.45f, 0.1f, 0.1f, 1});
+    fill(k.x, k.y, k.w, k.h, {0.2f, 0.2f, 0.25f, 1});
+    text(q, "Quit (Y)", 26);
+    text(k, "Keep playing (N)", 26);
+}
+
+void DesktopControls::labelInteract() {
+    engine::SceneObject* button = engine_.findPath(kInteractButton);
+    if (!button || engine_.findPath(std::string(kInteractButton) + "/Key")) return;
+    engine::SceneObject& key = engine_.createObject("Key", button);
+    auto& rect = engine::RectTransform::ensure(key);
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    auto& t = key.addComponent<engine::Text>();
+    t.text = "E";
+    t.fontSize = 44;
+    t.alignment = engine::TextAlignment::MiddleCenter;
+    t.raycastTarget = false;
+}
+
+}  // namespace app

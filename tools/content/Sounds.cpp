@@ -291,6 +291,41 @@ Samples chaseSting() {
     return s;
 }
 
+// One beat of a heart, "lub-dub", filling its clip exactly so that it loops at 67 beats a
+// minute; the game raises its volume (not its rate) as Grimby comes near.
+Samples heartbeat() {
+    Samples s = silence(0.9);
+    LowPass soft(180);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = timeOf(i);
+        const double lub = dsin(kTwoPi * (58 - 14 * clamp01(t / 0.12)) * t) * envelope(t, 0.0, 0.012, 0.05);
+        const double dub = dsin(kTwoPi * (72 - 18 * clamp01((t - 0.28) / 0.1)) * t) * envelope(t, 0.28, 0.01, 0.04) * 0.7;
+        s[i] = soft(lub + dub) * 3;
+    }
+    normalise(s);
+    return s;
+}
+
+// The scare: a rasping shriek that rises, wavers and breaks off.
+Samples scream() {
+    Prng rng(2900);
+    Samples s = silence(1.3);
+    BandPass throat(900, 3), rasp(2600, 4);
+    double phase = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = timeOf(i), n = rng.signedUnit();
+        const double f = 520 + 380 * smoothstep(0, 0.35, t) + 40 * dsin(kTwoPi * 7 * t);
+        phase += f / kRate;
+        phase -= std::floor(phase);
+        const double voice = (phase * 2 - 1) + 0.5 * dsin(kTwoPi * 2 * phase);
+        throat.tune(700 + 900 * smoothstep(0, 0.4, t), 3);
+        const double level = smoothstep(0, 0.04, t) * (1 - smoothstep(0.9, 1.28, t));
+        s[i] = (throat(voice) * 2 + rasp(n) * 1.2 + voice * 0.15) * level;
+    }
+    normalise(s);
+    return s;
+}
+
 void putLE(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
 }
@@ -339,6 +374,8 @@ std::vector<GeneratedFile> generateSounds() {
     add("grimby_step_1", creatureStep(1));
     add("grimby_step_2", creatureStep(2));
     add("chase_sting", chaseSting());
+    add("heartbeat", heartbeat());
+    add("grimby_scream", scream());
     return out;
 }
 

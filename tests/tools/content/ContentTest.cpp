@@ -233,7 +233,7 @@ const SoundCase kSounds[] = {
     {"key_pickup", 0.3, 1.5},          {"door_open", 1.0, 3.0},           {"flashlight_on", 0.05, 0.3},
     {"flashlight_off", 0.05, 0.3},     {"land", 0.2, 1.0},                {"jump", 0.15, 1.0},
     {"ambient_drone", 10.0, 10.0},     {"grimby_step_1", 0.3, 1.0},       {"grimby_step_2", 0.3, 1.0},
-    {"chase_sting", 1.5, 4.0},
+    {"chase_sting", 1.5, 4.0},         {"heartbeat", 0.6, 1.2},           {"grimby_scream", 0.8, 2.0},
 };
 
 TEST(GeneratedContent, SoundsAreMonoPcmAtTheGameRateAndAudible) {
@@ -272,14 +272,17 @@ TEST(GeneratedContent, VariantsOfOneSoundDiffer) {
     EXPECT_NE(generated().at("sounds/flashlight_on.wav"), generated().at("sounds/flashlight_off.wav"));
 }
 
-TEST(GeneratedContent, DroneLoopsWithoutAJump) {
-    const Wav w = readWav(generated().at("sounds/ambient_drone.wav"));
-    ASSERT_GT(w.samples.size(), 2u);
-    // Stepping from the last sample back to the first must look like any other step.
-    long largestStep = 0;
-    for (std::size_t i = 1; i < w.samples.size(); ++i) largestStep = std::max(largestStep, std::labs(long(w.samples[i]) - w.samples[i - 1]));
-    const long seam = std::labs(long(w.samples.front()) - w.samples.back());
-    EXPECT_LE(seam, largestStep);
+TEST(GeneratedContent, LoopsWithoutAJump) {
+    for (const char* loop : {"sounds/ambient_drone.wav", "sounds/heartbeat.wav"}) {
+        SCOPED_TRACE(loop);
+        const Wav w = readWav(generated().at(loop));
+        ASSERT_GT(w.samples.size(), 2u);
+        // Stepping from the last sample back to the first must look like any other step.
+        long largestStep = 0;
+        for (std::size_t i = 1; i < w.samples.size(); ++i) largestStep = std::max(largestStep, std::labs(long(w.samples[i]) - w.samples[i - 1]));
+        const long seam = std::labs(long(w.samples.front()) - w.samples.back());
+        EXPECT_LE(seam, largestStep);
+    }
 }
 
 TEST(ContentWriter, EncodesSamplesClampedAndRounded) {

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/enemy/GrimbyChasePlayer.h"
 #include "game/enemy/GrimbyPatrolling.h"
+#include "game/enemy/GrimbyScare.h"
 #include "game/flow/GAmeManger.h"
 #include "game/flow/PauseManager.h"
 #include "game/flow/PlayFreeze.h"
@@ -18,6 +19,20 @@ void GrimbyKillTriggerScript::onTriggerEnter(engine::Collider&) { Defeat(); }
 void GrimbyKillTriggerScript::Defeat() {
     PauseManager::isDead = true;
     freezePlay(flashLightScript, grimbyPatrolling, grimbyChasePlayer, flashLightSway, trevant, true);
+    if (GrimbyScare* s = scare.get(); s && s->isActiveAndEnabled()) {
+        s->Begin();
+        engine().startSequence(*this, ShowDefeatAfter(s->seconds));
+        return;
+    }
+    showDefeat();
+}
+
+engine::Sequence GrimbyKillTriggerScript::ShowDefeatAfter(float seconds) {
+    co_await engine::waitSeconds(seconds);
+    showDefeat();
+}
+
+void GrimbyKillTriggerScript::showDefeat() {
     gameoverui->setActive(true);
     armInterstitial(engine(), kTagDefeat);
     if (GAmeManger* gm = engine().findFirst<GAmeManger>()) gm->GameLoss();
@@ -33,6 +48,7 @@ void GrimbyKillTriggerScript::describe(engine::TypeInfo<GrimbyKillTriggerScript>
         .field("grimbyChasePlayer", &GrimbyKillTriggerScript::grimbyChasePlayer)
         .field("flashLightSway", &GrimbyKillTriggerScript::flashLightSway)
         .field("trevant", &GrimbyKillTriggerScript::trevant)
+        .field("scare", &GrimbyKillTriggerScript::scare)
         .method("Defeat", &GrimbyKillTriggerScript::Defeat);
 }
 

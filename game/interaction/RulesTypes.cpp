@@ -3,8 +3,12 @@
 #include "game/enemy/GrimbyAI.h"
 #include "game/enemy/GrimbyBillboarding.h"
 #include "game/enemy/GrimbyChasePlayer.h"
+#include "game/enemy/GrimbyDread.h"
 #include "game/enemy/GrimbyFollowPlayer.h"
+#include "game/enemy/GrimbyGait.h"
+#include "game/enemy/GrimbyPace.h"
 #include "game/enemy/GrimbyPatrolling.h"
+#include "game/enemy/GrimbyScare.h"
 #include "game/enemy/GrimbySpawn.h"
 #include "game/enemy/SwitchAIStates.h"
 #include "game/flow/EndGameTrigger.h"
@@ -33,6 +37,10 @@ void registerRulesTypes(engine::TypeRegistry& types) {
     types.add<GrimbyFollowPlayer>("GrimbyFollowPlayer");
     types.add<GrimbySpawn>("GrimbySpawn");
     types.add<GrimbyBillboarding>("GrimbyBillboarding");
+    types.add<GrimbyGait>("GrimbyGait");
+    types.add<GrimbyPace>("GrimbyPace");
+    types.add<GrimbyDread>("GrimbyDread");
+    types.add<GrimbyScare>("GrimbyScare");
     types.add<Interactable>("Interactable");
     types.add<PlayerInteractions>("PlayerInteractions");
     types.add<KeyRotationScript>("KeyRotationScript");

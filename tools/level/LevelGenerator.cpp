@@ -2,6 +2,7 @@
 // contract with the scenario scripts and the autonomous player: keep them when moving things.
 #include "tools/level/LevelGenerator.h"
 
+#include "tools/level/LevelGrimby.h"
 #include "tools/level/LevelParts.h"
 
 namespace tools {
@@ -131,8 +132,9 @@ Json keys(const House& h) {
     return root;
 }
 
-// Grimby walks at 4.5 m/s and sees 7 m: a walking player (3.2 m/s) he has seen is caught, a
-// sprinting one (6.4 m/s for 5 s) gains about 9 m and is out of sight before the stamina ends.
+// Grimby walks his rounds at 2.2 m/s, runs at 4.5 m/s at a player he sees, and sees 7 m: a
+// walking player (3.2 m/s) he has seen is caught, a sprinting one (6.4 m/s for 5 s) gains about
+// 9 m and is out of sight before the stamina ends.
 Json grimby(const House& h) {
     Json patrol = Json::array();
     for (size_t i = 0; i < h.patrolPoints.size(); ++i) patrol.push_back(refTo("PatrolPoints/P" + std::to_string(i + 1)));
@@ -145,16 +147,18 @@ Json grimby(const House& h) {
                                        {"grimbyPatrolling", refTo("Grimby")},
                                        {"grimbyChasePlayer", refTo("Grimby")},
                                        {"flashLightSway", refTo(kFlashlight)},
-                                       {"trevant", refTo("Player")}}});
+                                       {"trevant", refTo("Player")},
+                                       {"scare", refTo("Grimby")}}});
     onLayer(at(kill, {0, 1, 0}), kIgnoreRaycastLayer);
-    // A camera-facing picture. Its scale is 1.2 m wide and 2.4 m tall whichever of its two
-    // other axes the picture spans before the billboard's quarter turn stands it up.
-    Json visual = object("Visual", {{{"type", "MeshRenderer"},
-                                     {"mesh", "billboard"},
-                                     {"material", {{"texture", "textures/grimby.png"}, {"alphaCutoff", num(0.5)}}}},
-                                    {{"type", "GrimbyBillboarding"}, {"theCam", refTo(kCamera)}, {"useStaticBillboard", false}}});
-    scaled(at(visual, {0, 1.2, 0}), {1.2, 2.4, 2.4});
+    Json visual = level::grimbyVisual(kCamera);
     onLayer(visual, kIgnoreRaycastLayer);
+    // Heard flat, at the player: the heartbeat his nearness sets, and his sting and scream.
+    Json heartbeat = object("Heartbeat", {{{"type", "AudioSource"},
+                                           {"clip", "sounds/heartbeat.wav"},
+                                           {"volume", 0},
+                                           {"loop", true},
+                                           {"playOnAwake", false}}});
+    Json voice = object("Voice", {{{"type", "AudioSource"}, {"playOnAwake", false}}});
     Json g = object("Grimby",
                     {{{"type", "NavAgent"},
                       {"speed", num(4.5)},
@@ -171,13 +175,35 @@ Json grimby(const House& h) {
                       {"GrimbyPatrolling", refTo("Grimby")}},
                      {{"type", "GrimbyPatrolling"}, {"patrolPoints", patrol}, {"agent", refTo("Grimby")}},
                      {{"type", "GrimbyChasePlayer"}, {"agent", refTo("Grimby")}, {"_camera", refTo(kCamera)}},
+                     // His steps: the gait starts and stops them with his walking.
                      {{"type", "AudioSource"},
                       {"clip", "sounds/grimby_step_1.wav"},
                       {"volume", num(0.7)},
                       {"loop", true},
-                      {"playOnAwake", true},
-                      {"spatial", true}}},
-                    {kill, visual});
+                      {"playOnAwake", false},
+                      {"spatial", true}},
+                     {{"type", "GrimbyPace"}, {"sight", refTo("Grimby")}, {"walkSpeed", num(2.2)}, {"chaseSpeed", num(4.5)}},
+                     {{"type", "GrimbyGait"},
+                      {"animator", refTo(level::kGrimbyFigure)},
+                      {"footsteps", refTo("Grimby")},
+                      {"walkFrom", num(0.3)},
+                      {"chaseFrom", num(3.5)}},
+                     {{"type", "GrimbyDread"},
+                      {"sight", refTo("Grimby")},
+                      {"listener", refTo(kCamera)},
+                      {"voice", refTo("Grimby/Voice")},
+                      {"heartbeat", refTo("Grimby/Heartbeat")},
+                      {"chaseSting", "sounds/chase_sting.wav"},
+                      {"stingRest", 4},
+                      {"heartbeatRange", 14},
+                      {"heartbeatNear", 2}},
+                     {{"type", "GrimbyScare"},
+                      {"face", refTo(level::kGrimbyHead)},
+                      {"camera", refTo(kCamera)},
+                      {"voice", refTo("Grimby/Voice")},
+                      {"scream", "sounds/grimby_scream.wav"},
+                      {"seconds", num(1.4)}}},
+                    {kill, visual, heartbeat, voice});
     // Asleep until the first key is taken; the spawn watcher wakes him where he stands.
     inactive(g);
     return at(g, h.grimbyStart);

@@ -43,7 +43,9 @@ TEST(Help, ListsEveryOptionTheParsersTake) {
         std::string error;
         EXPECT_TRUE(parses(args, rest, error)) << error;
         // play's own options are handed on, with their values, to the window's parser.
-        if (k.playOnly) EXPECT_EQ(rest, std::vector<std::string>(args.begin() + 1, args.end()));
+        if (k.playOnly) {
+            EXPECT_EQ(rest, std::vector<std::string>(args.begin() + 1, args.end()));
+        }
     }
 }
 

@@ -217,7 +217,8 @@ TEST_F(PlayRun, AScriptRunsBeforeTheFirstDrawnFrame) {
 
 namespace {
 // Past the start panels, into play, before anything is drawn.
-const char* const kIntoPlay = "click Canvas/BeginPanel/Play\nclick Canvas/ContinuePanel/Continue\nframes 30\n";
+// The game controller hides the controls on its first frame and sets the look sensitivity 2 s on.
+const char* const kIntoPlay = "wait 2.1\nclick Canvas/BeginPanel/Play\nclick Canvas/ContinuePanel/Continue\nframes 30\n";
 
 InputEvent keyEvent(const char* name, bool down) {
     InputEvent ev;

@@ -9,6 +9,7 @@
 
 #include "app/GameSetup.h"
 #include "app/Host.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -300,6 +301,15 @@ TEST_F(LevelGame, AFirstKeyWakesGrimbyWhoseTouchLosesTheGameWithoutSaving) {
     const Vec3 kill = at("Grimby/KillVolume").transform().position();
     standLooking({kill.x, 0, kill.z}, kill + Vec3(0, 0, 2));
     run(0.2);
+    // First the scare: play stops, the view turns to his face, he screams; no panel yet.
+    EXPECT_TRUE(at("Player").getComponent<game::Trevant>()->controllerPauseState);
+    EXPECT_FALSE(active("Canvas/DefeatPanel"));
+    EXPECT_FALSE(logged("这是插屏: 4", before));
+    const engine::Transform& view = at("Player/Head/Camera").transform();
+    const Vec3 toFace = glm::normalize(at("Grimby/Visual/Figure/Body/Head").transform().position() - view.position());
+    EXPECT_GT(glm::dot(view.forward(), toFace), 0.99f) << "the view is on his face";
+    EXPECT_EQ(at("Grimby/Voice").getComponent<engine::AudioSource>()->oneShotsPlaying(), 1) << "his scream";
+    run(1.4);
     EXPECT_TRUE(active("Canvas/DefeatPanel"));
     EXPECT_TRUE(at("Player").getComponent<game::Trevant>()->controllerPauseState);
     EXPECT_FALSE(logged("GAME SAVED", before));

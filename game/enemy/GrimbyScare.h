@@ -1,0 +1,37 @@
+#pragma once
+// The last thing a caught player sees: the view snaps to Grimby's face and he screams. The
+// defeat waits `seconds` for it before its panel comes up.
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+class AudioSource;
+class Camera;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class GrimbyScare : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> face;   // where the view turns: his head
+    engine::Ref<engine::Camera> camera;      // the player's view; the main camera when not set
+    engine::Ref<engine::AudioSource> voice;  // flat source for the scream
+    engine::AudioClipPtr scream;
+    float seconds = 1.4f;  // game seconds from the catch to the defeat panel
+    bool scaring = false;  // from Begin() on; the view stays on him while it is set
+
+    // Turns the view to him and screams. Inactive (Grimby switched off) it does nothing.
+    void Begin();
+
+    void onAfterFrame() override;
+
+    static void describe(engine::TypeInfo<GrimbyScare>& t);
+
+private:
+    void look();
+};
+
+}  // namespace game

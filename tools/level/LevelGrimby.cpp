@@ -1,0 +1,94 @@
+#include "tools/level/LevelGrimby.h"
+
+#include "tools/level/LevelParts.h"
+
+namespace tools::level {
+
+namespace {
+
+// Dark, so the flashlight shows his shape without bleaching him.
+Json skin() { return {{"color", vec(0.16, 0.145, 0.13, 1)}}; }
+
+// A box drawn in `material`, centred at `at` below its parent, sized `size`.
+Json part(const std::string& name, V3 position, V3 size, Json material) {
+    Json o = object(name, {{{"type", "MeshRenderer"}, {"mesh", "box"}, {"material", std::move(material)}}});
+    at(o, position);
+    return scaled(o, size);
+}
+
+// A joint: an empty object at `position` whose children hang from it.
+Json joint(const std::string& name, V3 position, std::vector<Json> children) {
+    Json o = object(name, {}, children);
+    return at(o, position);
+}
+
+// Keys of one track: pairs of time and value.
+struct Key {
+    double t;
+    V3 v;
+};
+Json track(const std::string& path, const char* property, std::vector<Key> keys) {
+    Json k = Json::array();
+    for (const Key& key : keys) k.push_back({{"t", num(key.t)}, {"v", vec(key.v.x, key.v.y, key.v.z)}});
+    return {{"path", path}, {"property", property}, {"keys", k}};
+}
+Json angles(const std::string& path, std::vector<Key> keys) { return track(path, "localEulerAngles", std::move(keys)); }
+
+// A looping stride of `length` seconds: legs swing by `leg` degrees, arms by `arm` around
+// `reach` (forward is positive), the body leans `lean` degrees forward and bobs `bob` metres.
+Json stride(const std::string& name, double length, double leg, double arm, double reach, double lean, double bob) {
+    const double h = length / 2, q = length / 4;
+    Json tracks = Json::array({
+        angles("HipL", {{0, {leg, 0, 0}}, {h, {-leg, 0, 0}}, {length, {leg, 0, 0}}}),
+        angles("HipR", {{0, {-leg, 0, 0}}, {h, {leg, 0, 0}}, {length, {-leg, 0, 0}}}),
+        angles("Body/ShoulderL", {{0, {reach - arm, 0, 4}}, {h, {reach + arm, 0, 4}}, {length, {reach - arm, 0, 4}}}),
+        angles("Body/ShoulderR", {{0, {reach + arm, 0, -4}}, {h, {reach - arm, 0, -4}}, {length, {reach + arm, 0, -4}}}),
+        angles("Body", {{0, {-lean, 0, 0}}, {length, {-lean, 0, 0}}}),
+        track("Body", "localPosition",
+              {{0, {0, 1.0, 0}}, {q, {0, 1.0 + bob, 0}}, {h, {0, 1.0, 0}}, {h + q, {0, 1.0 + bob, 0}}, {length, {0, 1.0, 0}}}),
+    });
+    return {{"name", name}, {"length", num(length)}, {"loop", true}, {"tracks", tracks}};
+}
+
+Json idle() {
+    Json tracks = Json::array({
+        angles("HipL", {{0, {0, 0, 0}}, {3, {0, 0, 0}}}),
+        angles("HipR", {{0, {0, 0, 0}}, {3, {0, 0, 0}}}),
+        angles("Body/ShoulderL", {{0, {4, 0, 5}}, {1.5, {8, 0, 7}}, {3, {4, 0, 5}}}),
+        angles("Body/ShoulderR", {{0, {4, 0, -5}}, {1.5, {8, 0, -7}}, {3, {4, 0, -5}}}),
+        angles("Body", {{0, {-6, 0, 0}}, {1.5, {-9, 0, 0}}, {3, {-6, 0, 0}}}),
+        track("Body", "localPosition", {{0, {0, 1.0, 0}}, {3, {0, 1.0, 0}}}),
+        angles("Body/Head", {{0, {10, 0, 0}}, {1.5, {10, 0, 9}}, {3, {10, 0, 0}}}),
+    });
+    return {{"name", "Idle"}, {"length", 3}, {"loop", true}, {"tracks", tracks}};
+}
+
+}  // namespace
+
+Json grimbyVisual(const std::string& camera) {
+    // The figure faces its -z. The billboard pitches the visual a quarter turn and turns its
+    // yaw toward the viewer; the figure takes the pitch back, so it stands upright and only
+    // ever turns about the vertical to face whoever looks at him.
+    Json eye = {{"color", vec(1, 0.92, 0.6, 1)}, {"emissive", true}};
+    Json head = joint("Head", {0, 1.02, 0},
+                      {part("Skull", {0, 0.17, 0}, {0.28, 0.36, 0.3}, skin()),
+                       part("EyeL", {-0.07, 0.2, -0.152}, {0.07, 0.035, 0.01}, eye),
+                       part("EyeR", {0.07, 0.2, -0.152}, {0.07, 0.035, 0.01}, eye)});
+    // Arms hang to below his knees.
+    Json armL = joint("ShoulderL", {-0.27, 0.84, 0}, {part("Arm", {0, -0.6, 0}, {0.08, 1.2, 0.08}, skin())});
+    Json armR = joint("ShoulderR", {0.27, 0.84, 0}, {part("Arm", {0, -0.6, 0}, {0.08, 1.2, 0.08}, skin())});
+    Json body = joint("Body", {0, 1.0, 0}, {part("Torso", {0, 0.45, 0}, {0.4, 0.9, 0.22}, skin()), armL, armR, head});
+    Json legL = joint("HipL", {-0.12, 1.0, 0}, {part("Leg", {0, -0.5, 0}, {0.11, 1.0, 0.11}, skin())});
+    Json legR = joint("HipR", {0.12, 1.0, 0}, {part("Leg", {0, -0.5, 0}, {0.11, 1.0, 0.11}, skin())});
+    Json figure = object("Figure",
+                         {{{"type", "Animator"},
+                           {"states", Json::array({idle(), stride("Walk", 1.1, 24, 16, 6, 8, 0.03),
+                                                   stride("Chase", 0.6, 40, 18, 70, 22, 0.06)})},
+                           {"defaultState", "Idle"}}},
+                         {legL, legR, body});
+    turned(figure, -90, 0, 0);
+    return object("Visual", {{{"type", "GrimbyBillboarding"}, {"theCam", refTo(camera)}, {"useStaticBillboard", false}}},
+                  {figure});
+}
+
+}  // namespace tools::level

@@ -51,6 +51,7 @@ void Engine::goLive(SceneObject& o, SceneObject* parent) {
     o.sceneIndex_ = loadingScene_ >= 0 ? loadingScene_ : currentScene_;
     if (parent) {
         o.parent_ = parent;
+        o.transform_.worldChanged();
         if (std::find(parent->children_.begin(), parent->children_.end(), &o) == parent->children_.end())
             parent->children_.push_back(&o);
     } else if (!o.parent_) {
@@ -63,6 +64,7 @@ void Engine::goLive(SceneObject& o, SceneObject* parent) {
     }
     for (auto* child : o.children_) {
         child->parent_ = &o;
+        child->transform_.worldChanged();
         goLive(*child, nullptr);
     }
 }

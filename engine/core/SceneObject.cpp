@@ -38,6 +38,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     else if (live_) engine_.roots_.push_back(this);
+    transform_.worldChanged();
     if (keepWorld) {
         transform_.setPosition(pos);
         transform_.setRotation(rot);

@@ -16,34 +16,58 @@ Mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-Mat4 Transform::worldMatrix() const {
+void Transform::worldChanged() {
+    if (!worldValid_) return;  // this subtree is stale already
+    worldValid_ = false;
+    ++version_;
+    for (SceneObject* child : owner_.children()) child->transform().worldChanged();
+}
+
+void Transform::recompute() const {
     const Transform* p = parent();
-    return p ? p->worldMatrix() * localMatrix() : localMatrix();
+    if (p) {
+        p->refresh();
+        world_ = p->world_ * localMatrix();
+        worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
+        worldScale_ = p->worldScale_ * localScale_;
+    } else {
+        world_ = localMatrix();
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldValid_ = true;
+}
+
+Mat4 Transform::worldMatrix() const {
+    refresh();
+    return world_;
 }
 
 Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? Vec3(p->worldMatrix() * Vec4(localPosition_, 1)) : localPosition_;
+    refresh();
+    return Vec3(world_[3]);
 }
 
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parent();
     localPosition_ = p ? Vec3(glm::inverse(p->worldMatrix()) * Vec4(world, 1)) : world;
+    worldChanged();
 }
 
 Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    refresh();
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    worldChanged();
 }
 
 Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+    refresh();
+    return worldScale_;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(worldMatrix() * Vec4(local, 1)); }

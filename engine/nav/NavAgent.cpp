@@ -1,5 +1,6 @@
 #include "engine/nav/NavAgent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -26,9 +27,14 @@ bool NavAgent::setDestination(Vec3 target) {
         return false;
     }
     loggedBadDestination_ = false;
-    loggedUnreachable_ = false;
     destination_ = target;
     hasDestination_ = true;
+    if (targetSent_ || arrived_) {
+        const float toGo = glm::length(target - object().transform().position());
+        const float slack = std::clamp(0.1f * toGo, 0.05f, 1.0f);
+        if (glm::length(target - sentDestination_) <= slack) return true;
+    }
+    loggedUnreachable_ = false;
     targetSent_ = false;
     arrived_ = false;
     return true;

@@ -26,6 +26,9 @@ public:
     bool updateRotation = true;
 
     // False (logged once) when the point is not near the mesh; the old destination stays.
+    // A destination that moved only a little from the one the path was planned for (under a
+    // tenth of the way still to go, at most a metre, at least 5 cm) keeps the path: a chase sets
+    // one every frame, and a new plan every frame is most of what a chase costs.
     bool setDestination(Vec3 target);
     Vec3 destination() const { return destination_; }
     bool hasDestination() const { return hasDestination_; }
@@ -48,6 +51,7 @@ private:
     NavSystem* system_ = nullptr;
     int slot_ = -1;               // crowd index while on the mesh
     Vec3 destination_{0};
+    Vec3 sentDestination_{0};     // what the current path was planned for
     bool hasDestination_ = false;
     bool targetSent_ = false;     // the crowd walks toward destination_
     bool arrived_ = false;        // within stoppingDistance of destination_

@@ -354,18 +354,21 @@ void NavSystem::agentOff(NavAgent& a) {
 }
 
 namespace {
-dtCrowdAgentParams paramsOf(const NavAgent& a, float crowdRadius) {
+// An agent alone on the mesh has nobody to steer around: it follows its path without the
+// sampled avoidance (the costliest part of a crowd step) and looks only a little way around
+// itself for walls, which only avoidance reads. With company it avoids at medium quality.
+dtCrowdAgentParams paramsOf(const NavAgent& a, float crowdRadius, bool alone) {
     dtCrowdAgentParams p{};
     p.radius = clamp(a.radius, 0.01f, crowdRadius);
     p.height = std::max(0.01f, a.height);
     p.maxAcceleration = std::max(0.0f, a.acceleration);
     p.maxSpeed = std::max(0.0f, a.speed);
-    p.collisionQueryRange = p.radius * 12;
+    p.collisionQueryRange = p.radius * (alone ? 2 : 12);
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 3;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (!alone) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 1;
     return p;
 }
 }  // namespace
@@ -379,7 +382,7 @@ void NavSystem::place(NavAgent& a) {
         a.loggedOffMesh_ = true;
         return;
     }
-    dtCrowdAgentParams p = paramsOf(a, impl_->crowdRadius);
+    dtCrowdAgentParams p = paramsOf(a, impl_->crowdRadius, impl_->crowd->getActiveAgents(nullptr, 0) == 0);
     int slot = impl_->crowd->addAgent(&onMesh->x, &p);
     if (slot < 0) {
         if (!a.loggedOffMesh_) engine_.log().error(a.describeSelf() + ": too many navigation agents");
@@ -405,6 +408,7 @@ bool NavSystem::sendTarget(NavAgent& a) {
         return false;
     }
     impl_->crowd->requestMoveTarget(a.slot_, ref, target);
+    a.sentDestination_ = a.destination_;
     return true;
 }
 
@@ -443,6 +447,8 @@ void NavSystem::frame(float dt) {
     if (needsBake_ && !impl_->mesh) bake();
     dtCrowd* crowd = impl_->crowd.get();
     if (!crowd) return;
+    int onMesh = 0;
+    for (NavAgent* a : agents) onMesh += a->isActiveAndEnabled() ? 1 : 0;
     for (NavAgent* a : agents) {
         if (!a->isActiveAndEnabled()) {
             agentOff(*a);
@@ -452,7 +458,7 @@ void NavSystem::frame(float dt) {
         if (a->slot_ >= 0 && glm::length(a->object().transform().position() - a->lastWritten_) > 1e-4f) agentOff(*a);
         if (a->slot_ < 0) place(*a);
         if (a->slot_ < 0) continue;
-        dtCrowdAgentParams p = paramsOf(*a, impl_->crowdRadius);
+        dtCrowdAgentParams p = paramsOf(*a, impl_->crowdRadius, onMesh == 1);
         crowd->updateAgentParameters(a->slot_, &p);
         if (!a->hasDestination_ || a->isStopped || a->arrived_) {
             if (a->targetSent_) crowd->resetMoveTarget(a->slot_);

@@ -41,6 +41,10 @@ struct ColliderRecord {
     bool inWorld = false;
     Vec3 pos{0};
     Quat rot{1, 0, 0, 0};
+    // The transform's world version when pose and scale were last read: while it holds and
+    // the shape data is the same, the collider stands as Bullet has it.
+    std::uint32_t transformVersion = 0;
+    bool current = false;
     // Body settings last handed to Bullet.
     float mass = -1;
     int constraints = -1;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Probe.h"
 
 using namespace engine;
@@ -67,6 +69,46 @@ TEST_F(Transforms, WorldPlacementThroughParentsAndReparenting) {
     child.setParent(&parent, false);
     expectVec(child.transform().localPosition(), {12, 0, 0});  // local values kept
     EXPECT_EQ(e.findPath("Parent/Child"), &child);
+}
+
+// World values are cached: every way a placement can change must reach the whole subtree,
+// and a version that stands still means the placement did.
+TEST_F(Transforms, CachedWorldPlacementFollowsEveryChangeBelowIt) {
+    auto& grand = e.createObject("Grand");
+    auto& parent = e.createObject("Parent", &grand);
+    auto& child = e.createObject("Child", &parent);
+    auto& other = e.createObject("Other");
+    child.transform().setLocalPosition({0, 0, 1});
+    expectVec(child.transform().position(), {0, 0, 1});
+    const auto still = other.transform().worldVersion();
+    auto version = child.transform().worldVersion();
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Vec3 childAt;
+    };
+    const Change changes[] = {
+        {"grandparent moved", [&] { grand.transform().setPosition({5, 0, 0}); }, {5, 0, 1}},
+        {"parent turned", [&] { parent.transform().setLocalEulerAngles({0, 90, 0}); }, {6, 0, 0}},
+        {"parent scaled", [&] { parent.transform().setLocalScale({2, 2, 2}); }, {7, 0, 0}},
+        {"grandparent turned locally", [&] { grand.transform().rotateLocal({0, -90, 0}); }, {5, 0, 2}},
+        {"child reparented, local kept", [&] { child.setParent(&other, false); }, {0, 0, 1}},
+        {"new parent moved", [&] { other.transform().translate({0, 3, 0}); }, {0, 3, 1}},
+        {"child reparented, world kept", [&] { child.setParent(&parent, true); }, {0, 3, 1}},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        expectVec(child.transform().position(), c.childAt);
+        EXPECT_NE(child.transform().worldVersion(), version) << c.what;
+        version = child.transform().worldVersion();
+    }
+    EXPECT_EQ(child.transform().worldVersion(), version) << "reading changes nothing";
+    EXPECT_NE(other.transform().worldVersion(), still);
+    auto& loner = e.createObject("Loner");
+    const auto lonerVersion = loner.transform().worldVersion();
+    grand.transform().setPosition({1, 1, 1});
+    EXPECT_EQ(loner.transform().worldVersion(), lonerVersion) << "an unrelated move leaves it alone";
 }
 
 TEST_F(Transforms, LookAtPointsForwardAndKeepsUpRight) {

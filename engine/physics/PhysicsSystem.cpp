@@ -593,12 +593,14 @@ void PhysicsSystem::afterPhysicsStep() {
     std::vector<ContactPoint> contacts;
     contacts.swap(w.eventContacts);
 
+    // The components are listed first (as handles) because a listener may add or remove
+    // components while it hears.
     auto notify = [&](SceneObject& obj, const char* what, const auto& call) {
-        std::vector<Ref<Component>> listeners;
-        listeners.reserve(obj.components().size());
+        std::vector<Ref<Component>>& listeners = w.listeners;
+        listeners.clear();
         for (auto& c : obj.components()) listeners.emplace_back(c.get());
-        for (auto& ref : listeners) {
-            Component* c = ref.get();
+        for (size_t i = 0; i < listeners.size(); ++i) {
+            Component* c = listeners[i].get();
             if (!c || !c->isActiveAndEnabled() || c->object().isDestroyPending()) continue;
             engine_.guarded(*c, what, [&] { call(*c); });
         }
@@ -615,8 +617,12 @@ void PhysicsSystem::afterPhysicsStep() {
             notify(other->object(), "onTriggerEnter", [&](Component& c) { c.onTriggerEnter(*trigger); });
             continue;
         }
-        Collision seenByA{b, {contacts.begin() + e.first, contacts.begin() + e.first + e.count}};
-        Collision seenByB{a, seenByA.contacts};
+        Collision& seenByA = w.seenByA;
+        Collision& seenByB = w.seenByB;
+        seenByA.collider = b;
+        seenByA.contacts.assign(contacts.begin() + e.first, contacts.begin() + e.first + e.count);
+        seenByB.collider = a;
+        seenByB.contacts.assign(seenByA.contacts.begin(), seenByA.contacts.end());
         for (auto& p : seenByB.contacts) p.normal = -p.normal;
         const char* what = e.kind == EventKind::Begin ? "onCollisionBegin"
                            : e.kind == EventKind::Persist ? "onCollisionPersist" : "onCollisionEnd";
@@ -729,6 +735,41 @@ std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, fl
     hit.normal = glm::normalize(toVec(cb.m_hitNormalWorld));
     hit.distance = std::min(distance, maxDistance);
     return hit;
+}
+
+namespace {
+// Stops at the first collider that touches.
+struct AnyOverlapCallback : btCollisionWorld::ContactResultCallback {
+    AnyOverlapCallback(const btCollisionObject* self, LayerMask m, TriggerMode t) : query(self), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+        return !found && o != query && queryAccepts(recordOf(o), mask, triggers, nullptr);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() <= 0) found = true;
+        return 0;
+    }
+    const btCollisionObject* query;
+    LayerMask mask;
+    TriggerMode triggers;
+    bool found = false;
+};
+}  // namespace
+
+bool PhysicsSystem::checkSphere(Vec3 center, float radius, LayerMask mask, TriggerMode triggers) {
+    if (!(radius >= 0) || !std::isfinite(center.x + center.y + center.z)) return false;
+    if (dirty_) sync();
+    btSphereShape shape(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(bt(center));
+    probe.setWorldTransform(t);
+    AnyOverlapCallback cb(&probe, mask, triggers);
+    world_->world.contactTest(&probe, cb);
+    return cb.found;
 }
 
 std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius, LayerMask mask, TriggerMode triggers) {

@@ -60,6 +60,10 @@ public:
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                       LayerMask mask = LayerMask::defaultRaycast(),
                                       TriggerMode triggers = TriggerMode::Collide);
+    // Whether any collider touches or lies inside the sphere: overlapSphere without the list,
+    // so a test made every frame allocates nothing.
+    bool checkSphere(Vec3 center, float radius, LayerMask mask = LayerMask::all(),
+                     TriggerMode triggers = TriggerMode::Collide);
     // Colliders touching or inside the sphere, each once, in the world's order.
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask = LayerMask::all(),
                                          TriggerMode triggers = TriggerMode::Collide);

@@ -89,7 +89,10 @@ struct World {
     std::vector<ContactPoint> contacts, contactsNext;
     std::vector<Event> events;
     std::vector<ContactPoint> eventContacts;
-    std::vector<Ref<Component>> listeners;  // reused while notifying
+    // Reused by every notification pass of a step, so that hearing of contacts allocates
+    // nothing once they have grown: the listeners of one object, and what each side is told.
+    std::vector<Ref<Component>> listeners;
+    Collision seenByA, seenByB;
 };
 
 }  // namespace engine::physics_detail

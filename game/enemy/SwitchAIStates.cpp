@@ -10,7 +10,7 @@ namespace game {
 bool playerWithin(engine::Engine& engine, engine::Vec3 centre, float radius, engine::LayerMask layers) {
     auto* physics = engine.findSystem<engine::PhysicsSystem>();
     if (!physics || radius <= 0) return false;
-    return !physics->overlapSphere(centre, radius, layers).empty();
+    return physics->checkSphere(centre, radius, layers);
 }
 
 void SwitchAIStates::onFrame() {

@@ -82,6 +82,7 @@ ImageResult outcome(Transfer& t, CURLcode code, const ImageLimits& limits) {
 }  // namespace
 
 std::string refuseAddress(const std::string& url, std::size_t maxLength) {
+    initCurlOnce();
     if (url.empty()) return "empty address";
     if (url.size() > maxLength) return "address longer than " + std::to_string(maxLength) + " characters";
     for (unsigned char c : url)
@@ -237,12 +238,14 @@ void ImageDownloader::Worker::run() {
     transfers.clear();
 }
 
-ImageDownloader::ImageDownloader(DownloadSettings settings)
-    : settings_(std::move(settings)), worker_(std::make_unique<Worker>(settings_)) {}
+// The transfer engine (libcurl, its TLS stack and the worker thread) starts with the first
+// request: most runs download nothing, and it costs megabytes of resident memory.
+ImageDownloader::ImageDownloader(DownloadSettings settings) : settings_(std::move(settings)) {}
 
 ImageDownloader::~ImageDownloader() = default;
 
 RequestId ImageDownloader::request(const std::string& url) {
+    if (!worker_) worker_ = std::make_unique<Worker>(settings_);
     std::string why = refuseAddress(url, settings_.maxAddressLength);
     if (why.empty() && !worker_->multi) why = "no transfer engine";
     std::lock_guard lock(worker_->mutex);
@@ -259,6 +262,7 @@ RequestId ImageDownloader::request(const std::string& url) {
 }
 
 void ImageDownloader::cancel(RequestId id) {
+    if (!worker_) return;
     std::lock_guard lock(worker_->mutex);
     if (!worker_->live.erase(id)) return;
     std::erase_if(worker_->finished, [&](const FinishedDownload& f) { return f.id == id; });
@@ -268,6 +272,7 @@ void ImageDownloader::cancel(RequestId id) {
 
 std::vector<FinishedDownload> ImageDownloader::takeFinished() {
     std::vector<FinishedDownload> out;
+    if (!worker_) return out;
     std::lock_guard lock(worker_->mutex);
     out.swap(worker_->finished);
     for (auto& f : out) worker_->live.erase(f.id);
@@ -275,6 +280,7 @@ std::vector<FinishedDownload> ImageDownloader::takeFinished() {
 }
 
 std::size_t ImageDownloader::outstanding() const {
+    if (!worker_) return 0;
     std::lock_guard lock(worker_->mutex);
     return worker_->live.size();
 }

@@ -56,7 +56,7 @@ public:
 private:
     struct Worker;
     DownloadSettings settings_;
-    std::unique_ptr<Worker> worker_;
+    std::unique_ptr<Worker> worker_;  // made by the first request
 };
 
 // Why an address is refused before any connection, or empty when it may be fetched.

@@ -75,7 +75,16 @@ struct World {
     World();
     ~World();
 
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4,096 contact manifolds and algorithms (about 4 MB, all of
+    // it touched at start); a level of a hundred colliders with one moving body uses a few
+    // dozen. Past the pool Bullet takes memory from the heap, so a busier scene still works.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

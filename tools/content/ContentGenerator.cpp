@@ -1,4 +1,5 @@
 #include "tools/content/ContentGenerator.h"
+#include "tools/content/Furniture.h"
 
 #include "engine/core/FileIO.h"
 
@@ -11,6 +12,8 @@ std::vector<GeneratedFile> generateContent() {
     std::vector<GeneratedFile> all = generateTextures();
     std::vector<GeneratedFile> sounds = generateSounds();
     all.insert(all.end(), std::make_move_iterator(sounds.begin()), std::make_move_iterator(sounds.end()));
+    std::vector<GeneratedFile> models = generateModels();
+    all.insert(all.end(), std::make_move_iterator(models.begin()), std::make_move_iterator(models.end()));
     std::sort(all.begin(), all.end(), [](const GeneratedFile& a, const GeneratedFile& b) { return a.path < b.path; });
     return all;
 }

@@ -17,7 +17,7 @@ struct GeneratedFile {
 
 std::vector<GeneratedFile> generateTextures();  // textures/*.png and ui/*.png
 std::vector<GeneratedFile> generateSounds();    // sounds/*.wav
-std::vector<GeneratedFile> generateContent();   // both, sorted by path
+std::vector<GeneratedFile> generateContent();   // all of them with the models, sorted by path
 
 // 16-bit PCM mono WAV at 22050 Hz; samples are clamped to [-1, 1].
 std::vector<std::uint8_t> encodeWav(const std::vector<double>& samples);

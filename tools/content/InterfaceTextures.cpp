@@ -218,6 +218,7 @@ void addInterfaceTextures(std::vector<GeneratedFile>& out) {
 std::vector<GeneratedFile> generateTextures() {
     std::vector<GeneratedFile> out;
     addWorldTextures(out);
+    addHouseTextures(out);
     addInterfaceTextures(out);
     addChineseTextures(out);
     return out;

@@ -109,6 +109,12 @@ const Picture kPictures[] = {
     {"ui/interact_icon.png", 128, 128, true, false},       {"ui/flashlight_icon.png", 128, 128, true, false},
     {"ui/sprint_icon.png", 128, 128, true, false},         {"ui/pause_icon.png", 128, 128, true, false},
     {"ui/logo.png", 512, 256, true, false},
+    // Furniture and the rooms' own surfaces.
+    {"textures/wood.png", 128, 128, false, true},          {"textures/fabric.png", 128, 128, false, true},
+    {"textures/planks.png", 128, 128, false, true},        {"textures/wall_tile.png", 128, 128, false, true},
+    {"textures/wall_stripes.png", 128, 128, false, true},  {"textures/wall_plaster.png", 128, 128, false, true},
+    {"textures/carpet.png", 128, 128, false, true},        {"textures/painting_1.png", 128, 128, false, false},
+    {"textures/painting_2.png", 128, 128, false, false},   {"textures/painting_3.png", 128, 128, false, false},
     // Chinese versions of interface pictures, same names and sizes.
     {"chinese/Textures/pause_icon.png", 128, 128, true, false},
     {"chinese/Textures/LevelIcon/interact_icon.png", 128, 128, true, false},

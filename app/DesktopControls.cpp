@@ -129,13 +129,15 @@ void DesktopControls::labelInteract() {
     engine::SceneObject* button = engine_.findPath(kInteractButton);
     if (!button || engine_.findPath(std::string(kInteractButton) + "/Key")) return;
     engine::SceneObject& key = engine_.createObject("Key", button);
+    // A key-cap letter on the button's lower right edge, where it does not cover the icon.
     auto& rect = engine::RectTransform::ensure(key);
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
+    rect.anchorMin = {0.68f, -0.08f};
+    rect.anchorMax = {1.08f, 0.32f};
     rect.sizeDelta = {0, 0};
     auto& t = key.addComponent<engine::Text>();
     t.text = "E";
-    t.fontSize = 44;
+    t.fontSize = 40;
+    t.color = {1, 0.82f, 0.4f, 1};
     t.alignment = engine::TextAlignment::MiddleCenter;
     t.raycastTarget = false;
 }

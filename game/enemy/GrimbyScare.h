@@ -1,12 +1,16 @@
 #pragma once
-// The last thing a caught player sees: the view snaps to Grimby's face and he screams. The
-// defeat waits `seconds` for it before its panel comes up.
+// The last thing a caught player sees: Grimby looms a step in front of the view, which snaps to
+// his face, he strikes his pose and screams. The defeat waits `seconds` for it before its panel
+// comes up.
+#include <string>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeInfo.h"
 
 namespace engine {
+class Animator;
 class AudioSource;
 class Camera;
 class SceneObject;
@@ -20,7 +24,10 @@ public:
     engine::Ref<engine::Camera> camera;      // the player's view; the main camera when not set
     engine::Ref<engine::AudioSource> voice;  // flat source for the scream
     engine::AudioClipPtr scream;
-    float seconds = 1.4f;  // game seconds from the catch to the defeat panel
+    engine::Ref<engine::Animator> animator;  // his figure's; plays `pose` (held still, it stays)
+    std::string pose = "Scare";
+    float standOff = 1.1f;  // metres from the view to him, over the ground
+    float seconds = 1.4f;   // game seconds from the catch to the defeat panel
     bool scaring = false;  // from Begin() on; the view stays on him while it is set
 
     // Turns the view to him and screams. Inactive (Grimby switched off) it does nothing.
@@ -32,6 +39,7 @@ public:
 
 private:
     void look();
+    void loom();
 };
 
 }  // namespace game

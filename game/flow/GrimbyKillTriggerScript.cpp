@@ -20,6 +20,9 @@ void GrimbyKillTriggerScript::Defeat() {
     PauseManager::isDead = true;
     freezePlay(flashLightScript, grimbyPatrolling, grimbyChasePlayer, flashLightSway, trevant, true);
     if (GrimbyScare* s = scare.get(); s && s->isActiveAndEnabled()) {
+        // Looming over the player he may leave and enter his own volume again: the panel of
+        // this catch is already on its way.
+        if (s->scaring) return;
         s->Begin();
         engine().startSequence(*this, ShowDefeatAfter(s->seconds));
         return;

@@ -202,6 +202,9 @@ Json grimby(const House& h) {
                       {"camera", refTo(kCamera)},
                       {"voice", refTo("Grimby/Voice")},
                       {"scream", "sounds/grimby_scream.wav"},
+                      {"animator", refTo(level::kGrimbyFigure)},
+                      {"pose", "Scare"},
+                      {"standOff", num(1.1)},
                       {"seconds", num(1.4)}}},
                     {kill, visual, heartbeat, voice});
     // Asleep until the first key is taken; the spawn watcher wakes him where he stands.

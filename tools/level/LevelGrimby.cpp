@@ -16,7 +16,8 @@ Json part(const std::string& name, V3 position, V3 size, Json material) {
     return scaled(o, size);
 }
 
-// A joint: an empty object at `position` whose children hang from it.
+// A joint: an empty object at `position` whose children hang from it. The figure faces -z, so
+// a positive pitch swings a hanging limb forward and tips an upright part (body, head) back.
 Json joint(const std::string& name, V3 position, std::vector<Json> children) {
     Json o = object(name, {}, children);
     return at(o, position);
@@ -35,15 +36,18 @@ Json track(const std::string& path, const char* property, std::vector<Key> keys)
 Json angles(const std::string& path, std::vector<Key> keys) { return track(path, "localEulerAngles", std::move(keys)); }
 
 // A looping stride of `length` seconds: legs swing by `leg` degrees, arms by `arm` around
-// `reach` (forward is positive), the body leans `lean` degrees forward and bobs `bob` metres.
-Json stride(const std::string& name, double length, double leg, double arm, double reach, double lean, double bob) {
+// `reach` (forward is positive), the body leans `lean` degrees forward, sways `sway` degrees to
+// each side and bobs `bob` metres.
+Json stride(const std::string& name, double length, double leg, double arm, double reach, double lean, double sway,
+            double bob) {
     const double h = length / 2, q = length / 4;
     Json tracks = Json::array({
         angles("HipL", {{0, {leg, 0, 0}}, {h, {-leg, 0, 0}}, {length, {leg, 0, 0}}}),
         angles("HipR", {{0, {-leg, 0, 0}}, {h, {leg, 0, 0}}, {length, {-leg, 0, 0}}}),
         angles("Body/ShoulderL", {{0, {reach - arm, 0, 4}}, {h, {reach + arm, 0, 4}}, {length, {reach - arm, 0, 4}}}),
         angles("Body/ShoulderR", {{0, {reach + arm, 0, -4}}, {h, {reach - arm, 0, -4}}, {length, {reach + arm, 0, -4}}}),
-        angles("Body", {{0, {-lean, 0, 0}}, {length, {-lean, 0, 0}}}),
+        // Seen from the front (he always faces the viewer), the stride shows as a sway.
+        angles("Body", {{0, {-lean, 0, sway}}, {h, {-lean, 0, -sway}}, {length, {-lean, 0, sway}}}),
         track("Body", "localPosition",
               {{0, {0, 1.0, 0}}, {q, {0, 1.0 + bob, 0}}, {h, {0, 1.0, 0}}, {h + q, {0, 1.0 + bob, 0}}, {length, {0, 1.0, 0}}}),
     });
@@ -57,10 +61,24 @@ Json idle() {
         angles("Body/ShoulderL", {{0, {4, 0, 5}}, {1.5, {8, 0, 7}}, {3, {4, 0, 5}}}),
         angles("Body/ShoulderR", {{0, {4, 0, -5}}, {1.5, {8, 0, -7}}, {3, {4, 0, -5}}}),
         angles("Body", {{0, {-6, 0, 0}}, {1.5, {-9, 0, 0}}, {3, {-6, 0, 0}}}),
-        track("Body", "localPosition", {{0, {0, 1.0, 0}}, {3, {0, 1.0, 0}}}),
+        angles("Body/Head", {{0, {-10, 0, 0}}, {1.5, {-10, 0, 9}}, {3, {-10, 0, 0}}}),
         angles("Body/Head", {{0, {10, 0, 0}}, {1.5, {10, 0, 9}}, {3, {10, 0, 0}}}),
     });
     return {{"name", "Idle"}, {"length", 3}, {"loop", true}, {"tracks", tracks}};
+}
+
+// Caught: he rears up over the player, arms raised high, head down at them.
+Json scare() {
+    Json tracks = Json::array({
+        angles("HipL", {{0, {0, 0, 4}}}),
+        angles("HipR", {{0, {0, 0, -4}}}),
+        angles("Body", {{0, {-12, 0, 0}}}),
+        track("Body", "localPosition", {{0, {0, 1.0, 0}}}),
+        angles("Body/ShoulderL", {{0, {150, 0, 28}}}),
+        angles("Body/ShoulderR", {{0, {150, 0, -28}}}),
+        angles("Body/Head", {{0, {-30, 0, 0}}}),
+    });
+    return {{"name", "Scare"}, {"length", num(0.1)}, {"loop", false}, {"tracks", tracks}};
 }
 
 }  // namespace
@@ -73,7 +91,8 @@ Json grimbyVisual(const std::string& camera) {
     Json head = joint("Head", {0, 1.02, 0},
                       {part("Skull", {0, 0.17, 0}, {0.28, 0.36, 0.3}, skin()),
                        part("EyeL", {-0.07, 0.2, -0.152}, {0.07, 0.035, 0.01}, eye),
-                       part("EyeR", {0.07, 0.2, -0.152}, {0.07, 0.035, 0.01}, eye)});
+                       part("EyeR", {0.07, 0.2, -0.152}, {0.07, 0.035, 0.01}, eye),
+                       part("Mouth", {0, 0.07, -0.152}, {0.13, 0.025, 0.01}, {{"color", vec(0.3, 0.04, 0.03, 1)}, {"emissive", true}})});
     // Arms hang to below his knees.
     Json armL = joint("ShoulderL", {-0.27, 0.84, 0}, {part("Arm", {0, -0.6, 0}, {0.08, 1.2, 0.08}, skin())});
     Json armR = joint("ShoulderR", {0.27, 0.84, 0}, {part("Arm", {0, -0.6, 0}, {0.08, 1.2, 0.08}, skin())});
@@ -82,8 +101,8 @@ Json grimbyVisual(const std::string& camera) {
     Json legR = joint("HipR", {0.12, 1.0, 0}, {part("Leg", {0, -0.5, 0}, {0.11, 1.0, 0.11}, skin())});
     Json figure = object("Figure",
                          {{{"type", "Animator"},
-                           {"states", Json::array({idle(), stride("Walk", 1.1, 24, 16, 6, 8, 0.03),
-                                                   stride("Chase", 0.6, 40, 18, 70, 22, 0.06)})},
+                           {"states", Json::array({idle(), stride("Walk", 1.1, 24, 16, 6, 8, 4, 0.03),
+                                                   stride("Chase", 0.6, 40, 18, 70, 22, 7, 0.06), scare()})},
                            {"defaultState", "Idle"}}},
                          {legL, legR, body});
     turned(figure, -90, 0, 0);

@@ -251,6 +251,13 @@ NavSystem::~NavSystem() {
 
 bool NavSystem::hasMesh() const { return impl_->mesh != nullptr; }
 
+std::vector<unsigned char> NavSystem::meshData() const {
+    const dtNavMesh* mesh = impl_->mesh.get();
+    const dtMeshTile* tile = mesh && mesh->getMaxTiles() > 0 ? mesh->getTile(0) : nullptr;
+    if (!tile || !tile->data || tile->dataSize <= 0) return {};
+    return {tile->data, tile->data + tile->dataSize};
+}
+
 bool NavSystem::bake() {
     needsBake_ = false;
     for (NavAgent* a : impl_->agents) agentOff(*a);

@@ -38,6 +38,9 @@ public:
     std::optional<Vec3> nearestPoint(Vec3 p, float reach = 2.0f) const;
     // Corner points of a path over the mesh, start and end included; empty when there is none.
     std::vector<Vec3> findPath(Vec3 from, Vec3 to) const;
+    // The mesh as Detour's tile data (what a Detour mesh is initialised from); empty without
+    // one. For tools and benchmarks that work with the bare library.
+    std::vector<unsigned char> meshData() const;
 
     void frame(float dt) override;
     void sceneUnloading() override;

@@ -31,7 +31,17 @@ bool DesktopControls::click(const char* path) {
 bool DesktopControls::mouseLooks() const {
     if (confirm_ || (overlay_ && overlay_->blocksInput())) return false;
     auto* pad = engine_.findFirst<kits::TouchPad>();
-    return pad && pad->isActiveAndEnabled();
+    if (!pad || !pad->isActiveAndEnabled()) return false;
+    // Panels usually hide the controls; one shown over them still needs the pointer for its
+    // buttons: any usable button outside the on-screen controls lets the mouse go.
+    const engine::SceneObject* controls = pad->object().parent();
+    for (engine::Button* b : engine_.findAll<engine::Button>()) {
+        if (!b->acceptsInput()) continue;
+        bool onControls = false;
+        for (const engine::SceneObject* o = &b->object(); o && !onControls; o = o->parent()) onControls = o == controls;
+        if (!onControls) return false;
+    }
+    return true;
 }
 
 void DesktopControls::captureFor(engine::platform::Window& window) {

@@ -271,11 +271,13 @@ TEST_F(PlayRun, EscapeTogglesThePauseMenuAndQuittingAsksFirst) {
 // The mouse looks with no button held while the game is played, and only then: with the pause
 // menu up it is a pointer again.
 TEST_F(PlayRun, TheMouseLooksWithoutAButtonOnlyWhilePlaying) {
-    struct Case { const char* what; const char* script; bool turns; };
+    struct Case { const char* what; const char* script; bool turns; const char* panel; };
     const std::string paused = std::string(kIntoPlay) + "click Canvas/Controls/Pause\nframes 2\n";
     const Case cases[] = {
-        {"playing", kIntoPlay, true},
-        {"paused", paused.c_str(), false},
+        {"playing", kIntoPlay, true, nullptr},
+        {"paused", paused.c_str(), false, nullptr},
+        // A panel with buttons shown over the controls, which leaves the look pad up.
+        {"a panel over the controls", kIntoPlay, false, "Canvas/GotKeyBox"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,7 +285,8 @@ TEST_F(PlayRun, TheMouseLooksWithoutAButtonOnlyWhilePlaying) {
         std::ofstream(file) << c.script;
         float yawBefore = 0, yawAfter = 0;
         app::PlayHooks hooks;
-        hooks.events = [&](engine::Engine&, int frame, std::vector<InputEvent>& events) {
+        hooks.events = [&](engine::Engine& e, int frame, std::vector<InputEvent>& events) {
+            if (frame == 1 && c.panel) e.findPath(c.panel)->setActive(true);
             if (frame < 3 || frame > 12) return;
             InputEvent ev;
             ev.kind = InputEvent::Kind::PointerMove;

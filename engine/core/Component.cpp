@@ -16,7 +16,7 @@ std::string Component::describeSelf() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (object_ && object_->live_) engine().queueLifecycle(*this);
+    if (object_ && object_->live_) engine().noteActivity(*this);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }

@@ -4,8 +4,10 @@
 // engine calls each hook only for types that override it.
 //
 // Lifecycle: the creation step (onCreate, then onEnable) runs when the object is first
-// effectively active; onEnable/onDisable follow changes of "active and enabled"; onFirstFrame
-// runs once before the first onFrame. Hooks of a scene's load run in the frame after it.
+// effectively active; onEnable/onDisable follow every change of "active and enabled", in the
+// order the changes were made (off and on again within one frame is onDisable, then onEnable);
+// onFirstFrame runs once before the first onFrame. The hooks of changes made during a frame,
+// and of a scene's load, run at the next frame's creation steps.
 #include <string>
 
 #include "engine/core/Object.h"
@@ -68,7 +70,12 @@ private:
     bool created_ = false;     // onCreate has run
     bool notifiedOn_ = false;  // the last of onEnable/onDisable was onEnable
     bool started_ = false;     // onFirstFrame has run
-    bool pendingLifecycle_ = false;
+    // The state last handed to the engine's lifecycle queue: a change is queued only when it
+    // differs from this, so the queue holds each transition once and in order.
+    bool queuedActive_ = false;  // the object was effectively active
+    bool queuedOn_ = false;      // active and enabled
+    unsigned queuedCount_ = 0;   // transitions queued so far
+    unsigned consumedUpTo_ = 0;  // those before the creation step: the step saw their result
     bool inStartQueue_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Text.h"
 #include "engine/host/HostBridge.h"
 
 namespace engine {
@@ -33,7 +34,8 @@ Engine::~Engine() {
 HostBridge& Engine::host() { return host_ ? *host_ : noHost; }
 
 void Engine::reportFailure(Component& c, const char* what, const char* reason) {
-    log_.error(c.describeSelf() + ": " + what + " failed: " + reason);
+    // Reasons carry outside text (a host's exception, an argument that did not convert).
+    log_.error(c.describeSelf() + ": " + printable(what, 80) + " failed: " + printable(reason, 400));
 }
 
 // ---- scene graph ----
@@ -60,7 +62,7 @@ void Engine::goLive(SceneObject& o, SceneObject* parent) {
     o.activeInHierarchy_ = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
     for (auto& c : o.components_) {
         pendingHooks_.push_back(c.get());
-        queueLifecycle(*c);
+        noteActivity(*c);
     }
     for (auto* child : o.children_) {
         child->parent_ = &o;
@@ -75,7 +77,7 @@ Component& Engine::addComponent(SceneObject& object, const TypeDescriptor& type)
     attach(object, std::move(c), type);
     if (object.live_) {
         pendingHooks_.push_back(&ref);
-        queueLifecycle(ref);
+        noteActivity(ref);
     }
     return ref;
 }
@@ -91,10 +93,13 @@ void Engine::attach(SceneObject& object, std::unique_ptr<Component> c, const Typ
 
 void Engine::activityChanged(SceneObject& o) { o.refreshActivity(o.parent_ ? o.parent_->activeInHierarchy_ : true); }
 
-void Engine::queueLifecycle(Component& c) {
-    if (c.pendingLifecycle_) return;
-    c.pendingLifecycle_ = true;
-    lifecycleQueue_.push_back(&c);
+void Engine::noteActivity(Component& c) {
+    const bool active = c.object_->live_ && c.object_->activeInHierarchy_;
+    const bool on = active && c.enabled_;
+    if (active == c.queuedActive_ && on == c.queuedOn_) return;
+    c.queuedActive_ = active;
+    c.queuedOn_ = on;
+    lifecycleQueue_.push_back({&c, active, on, ++c.queuedCount_});
 }
 
 void Engine::destroy(SceneObject& o) {
@@ -178,8 +183,9 @@ bool Engine::callMethod(SceneObject& object, const std::string& method, const Ar
             return true;
         }
     }
-    log_.error("no method " + method + " on " + object.path() +
-               (componentType.empty() ? std::string() : " (" + componentType + ")"));
+    // The name may come from the host or a script: printed safely.
+    log_.error("no method " + printable(method, 80) + " on " + object.path() +
+               (componentType.empty() ? std::string() : " (" + printable(componentType, 80) + ")"));
     return false;
 }
 

@@ -3,8 +3,8 @@
 // MessageQueue::post.
 //
 // One frame (runFrame):
-//   1. deliver host messages        5. onFrame, then systems
-//   2. creation steps               6. due sequences and delayed calls
+//   1. creation steps               5. onFrame, then systems
+//   2. deliver host messages        6. due sequences and delayed calls
 //   3. onFirstFrame                 7. onAfterFrame, then systems
 //   4. physics steps                8. destroy what was marked; a requested scene load
 #include <functional>
@@ -153,6 +153,8 @@ public:
 
     // The frame.
     void runFrame(double realDt);
+    // Host messages delivered in one frame at most; the rest wait for the next, in order.
+    static constexpr std::size_t kMessagesPerFrame = 64;
 
 private:
     friend class SceneObject;
@@ -160,6 +162,8 @@ private:
     friend class SceneLoader;
     struct Running { Ref<Component> owner; Sequence::Handle handle; };
     struct Delayed { Ref<Component> owner; std::string method; double due; unsigned long long seq; std::int64_t frame; };
+    // A change of a component's state, as it was when the change was made.
+    struct Transition { Component* component; bool objectActive; bool activeAndEnabled; unsigned ordinal; };
 
     void deliverMessages();
     void runCreationSteps();
@@ -172,7 +176,8 @@ private:
     void attach(SceneObject& object, std::unique_ptr<Component> c, const TypeDescriptor& type);
     void goLive(SceneObject& object, SceneObject* parent);
     void activityChanged(SceneObject& object);
-    void queueLifecycle(Component& c);
+    // Queues a transition when the component's state differs from what was last queued.
+    void noteActivity(Component& c);
     void removeObject(SceneObject& object);
     void unloadScene();
     void resumeSequence(Running& r);
@@ -189,6 +194,7 @@ private:
     Random random_;
     std::unique_ptr<KeyValueStore> store_;
     MessageQueue messages_;
+    std::vector<Message> delivering_;  // this frame's messages; kept for its capacity
     Profile profile_;
     HostBridge* host_ = nullptr;
     std::vector<std::unique_ptr<System>> systems_;
@@ -199,7 +205,8 @@ private:
     std::vector<Component*> firstFrameList_, frameList_, afterFrameList_, physicsList_;
     std::vector<Component*> pendingHooks_;   // components attached during a traversal
     std::vector<Component*> startQueue_;     // enabled, waiting for their first frame
-    std::vector<Component*> lifecycleQueue_;
+    std::vector<Transition> lifecycleQueue_;
+    std::vector<Transition> lifecycleRunning_;  // the pass being delivered; kept for its capacity
     std::vector<SceneObject*> destroyQueue_;
     unsigned long long nextSeq_ = 1;
     bool destroyedSomething_ = false;

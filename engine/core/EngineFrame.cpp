@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Text.h"
 
 namespace engine {
 
@@ -26,8 +27,8 @@ void Engine::runFrame(double realDt) {
     clock_.beginFrame(realDt);
     input_.beginFrame(float(realDt));
 
-    deliverMessages();                              mark(Phase::Messages);
     runCreationSteps();                             mark(Phase::Creation);
+    deliverMessages();                              mark(Phase::Messages);
     runFirstFrames();                               mark(Phase::FirstFrame);
     runPhysics();                                   mark(Phase::Physics);
     runHookList(frameList_, kHookFrame);
@@ -42,30 +43,50 @@ void Engine::runFrame(double realDt) {
 }
 
 void Engine::deliverMessages() {
-    for (auto& m : messages_.takeAll()) {
+    if (MessageQueue::Refused r = messages_.takeRefused(); r.any()) {
+        std::string line = "host messages refused:";
+        if (r.full) line += " " + std::to_string(r.full) + " while the queue was full";
+        if (r.full && r.tooLong) line += ",";
+        if (r.tooLong) line += " " + std::to_string(r.tooLong) + " with a name or argument too long";
+        log_.error(line);
+    }
+    // A bounded number a frame: a flood from the host costs frames, never one frozen frame.
+    if (delivering_.capacity() < kMessagesPerFrame) delivering_.reserve(kMessagesPerFrame);
+    messages_.takeUpTo(kMessagesPerFrame, delivering_);
+    for (Message& m : delivering_) {
         SceneObject* target = find(m.object);
         if (!target) {
-            log_.error("message " + m.method + " for " + m.object + ": no active object of that name");
+            log_.error("message " + printable(m.method, 80) + " for " + printable(m.object, 80) +
+                       ": no active object of that name");
             continue;
         }
-        callMethod(*target, m.method, Arg{m.arg});
+        callMethod(*target, m.method, Arg{std::move(m.arg)});
     }
+    delivering_.clear();
 }
 
 void Engine::runCreationSteps() {
-    // A creation step may switch other objects on; their steps run in the same pass.
+    // Once created, a component hears of every transition in the order it was made, each as it
+    // was then: switched off and on again it gets onDisable, then onEnable, because scenes
+    // switch a panel off and on to refresh it and widgets count enables. Before that, the
+    // creation step goes by the state now (an object made and switched off at once is created
+    // when it is first switched on), and the transitions that led to it are spent.
+    // A hook may switch other objects; their steps run in the same call, up to a bound that
+    // keeps two behaviours switching each other from holding the frame.
     for (int pass = 0; pass < 64 && !lifecycleQueue_.empty(); ++pass) {
-        std::vector<Component*> queue;
-        queue.swap(lifecycleQueue_);
-        for (Component* c : queue) {
-            c->pendingLifecycle_ = false;
-            if (c->object_->destroyPending_) continue;
-            if (!c->created_ && c->object_->activeInHierarchy_) {
+        lifecycleRunning_.swap(lifecycleQueue_);
+        for (const Transition& t : lifecycleRunning_) {
+            Component* c = t.component;
+            if (c->object_->destroyPending_ || t.ordinal <= c->consumedUpTo_) continue;
+            bool on = t.activeAndEnabled;
+            if (!c->created_) {
+                if (!c->object_->activeInHierarchy_) continue;
                 c->created_ = true;
+                c->consumedUpTo_ = c->queuedCount_;
+                on = c->isActiveAndEnabled();
                 guarded(*c, "onCreate", [&] { c->onCreate(); });
             }
-            if (!c->created_) continue;
-            bool on = c->isActiveAndEnabled() && !c->object_->destroyPending_;
+            if (c->object_->destroyPending_) continue;
             if (on && !c->notifiedOn_) {
                 c->notifiedOn_ = true;
                 if (!c->started_ && !c->inStartQueue_) {
@@ -78,6 +99,7 @@ void Engine::runCreationSteps() {
                 guarded(*c, "onDisable", [&] { c->onDisable(); });
             }
         }
+        lifecycleRunning_.clear();
     }
 }
 
@@ -178,7 +200,7 @@ void Engine::purgeDestroyed() {
     std::erase_if(physicsList_, gone);
     std::erase_if(startQueue_, gone);
     std::erase_if(pendingHooks_, gone);
-    std::erase_if(lifecycleQueue_, gone);
+    std::erase_if(lifecycleQueue_, [](const Transition& t) { return t.component->object_->destroyPending_; });
     std::erase_if(roots_, [](SceneObject* o) { return o->destroyPending_; });
     // Detach from surviving parents, then free. Children go with their parents.
     for (auto& o : objects_)

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class Phase { Messages, Creation, FirstFrame, Physics, Frame, Sequences, AfterFrame, EndOfFrame, Count };
+enum class Phase { Creation, Messages, FirstFrame, Physics, Frame, Sequences, AfterFrame, EndOfFrame, Count };
 const char* phaseName(Phase p);
 
 class Profile {

@@ -21,7 +21,7 @@ void SceneObject::refreshActivity(bool parentActive) {
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
         if (live_)
-            for (auto& c : components_) engine_.queueLifecycle(*c);
+            for (auto& c : components_) engine_.noteActivity(*c);
     }
     for (auto* child : children_) child->refreshActivity(now);
 }

@@ -151,24 +151,4 @@ void NetSystem::logFailure(const char* what, const std::string& where, const Ima
     engine_.log().error(line + ")");
 }
 
-std::string printable(const std::string& text, std::size_t maxLength) {
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    out.reserve(std::min(text.size(), maxLength) + 8);
-    for (unsigned char c : text) {
-        if (out.size() >= maxLength) {
-            out += "...";
-            break;
-        }
-        if (c < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
-}
-
 }  // namespace engine

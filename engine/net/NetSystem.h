@@ -20,6 +20,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/System.h"
+#include "engine/core/Text.h"  // printable, for the addresses in log lines
 #include "engine/net/ImageDownloader.h"
 
 namespace engine {
@@ -95,9 +96,5 @@ private:
     std::unordered_map<RequestId, Pending> callbacks_;  // main thread only
     std::shared_ptr<NetSystem*> self_;                   // lets awaiters outlive us safely
 };
-
-// Makes an address or path safe to print on one log line: control characters escaped, and
-// cut to a readable length. Addresses come from outside and may carry anything.
-std::string printable(const std::string& text, std::size_t maxLength = 300);
 
 }  // namespace engine

@@ -37,7 +37,7 @@ struct Runtime {
 
     std::mutex messageMutex;
     MessageQueue* target = nullptr;
-    std::vector<Message> early;  // callbacks that came while no host was listening
+    MessageQueue early;  // callbacks that came while no host was listening, bounded the same way
 };
 
 Runtime& rt() {
@@ -135,7 +135,7 @@ void deliver(Message m) {
     Runtime& r = rt();
     std::lock_guard lock(r.messageMutex);
     if (r.target) r.target->post(std::move(m));
-    else r.early.push_back(std::move(m));
+    else r.early.post(std::move(m));
 }
 
 // GameBridge.sendMessage(String object, String method, String arg), from any Java thread.
@@ -277,8 +277,8 @@ JNIEnv* JniHost::threadEnv() {
 JniHost::JniHost(MessageQueue& queue) : queue_(queue) {
     Runtime& r = rt();
     std::lock_guard lock(r.messageMutex);
-    for (Message& m : r.early) queue_.post(std::move(m));
-    r.early.clear();
+    for (Message& m : r.early.takeAll()) queue_.post(std::move(m));
+    queue_.addRefused(r.early.takeRefused());
     r.target = &queue_;
 }
 

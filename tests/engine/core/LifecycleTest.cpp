@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "Probe.h"
 #include "engine/core/SceneLoader.h"
@@ -64,8 +65,8 @@ TEST_F(Lifecycle, EnableAndDisableFollowActivityAndTheSwitch) {
     e.runFrame(0.02);
     EXPECT_EQ(journal(), (std::vector<std::string>{"o.disable"})) << "a disabled behaviour gets no frame";
 
-    p->setEnabled(true);
     o.setActive(false);
+    p->setEnabled(true);
     e.runFrame(0.02);
     EXPECT_TRUE(journal().size() == 1) << "enabled again but its object is off: still no enable";
 
@@ -74,11 +75,89 @@ TEST_F(Lifecycle, EnableAndDisableFollowActivityAndTheSwitch) {
     e.runFrame(0.02);
     EXPECT_EQ(journal(), (std::vector<std::string>{"o.enable", "o.frame"}));
 
-    journal().clear();
-    o.setActive(false);
-    o.setActive(true);  // off and on within one frame: nothing to tell
+}
+
+// Every change of "active and enabled" made within one frame reaches the behaviour at the
+// next creation steps, in the order it was made.
+TEST_F(Lifecycle, EveryChangeWithinAFrameIsDeliveredInOrder) {
+    using Steps = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& parent, SceneObject& o, Probe& p)> change;
+        Steps want;
+    };
+    const Case cases[] = {
+        {"object off and on", [](auto&, auto& o, auto&) { o.setActive(false); o.setActive(true); },
+         {"o.disable", "o.enable", "o.frame"}},
+        {"switch off and on", [](auto&, auto&, auto& p) { p.setEnabled(false); p.setEnabled(true); },
+         {"o.disable", "o.enable", "o.frame"}},
+        {"parent off and on", [](auto& parent, auto&, auto&) { parent.setActive(false); parent.setActive(true); },
+         {"o.disable", "o.enable", "o.frame"}},
+        {"twice off and on",
+         [](auto&, auto& o, auto&) { o.setActive(false); o.setActive(true); o.setActive(false); o.setActive(true); },
+         {"o.disable", "o.enable", "o.disable", "o.enable", "o.frame"}},
+        {"off, on, off", [](auto&, auto& o, auto&) { o.setActive(false); o.setActive(true); o.setActive(false); },
+         {"o.disable", "o.enable", "o.disable"}},
+        {"a second switch-off of what is already off tells nothing",
+         [](auto& parent, auto&, auto& p) { parent.setActive(false); p.setEnabled(false); parent.setActive(true); },
+         {"o.disable"}},
+        {"switched off below an inactive parent, on again once the parent is back",
+         [](auto& parent, auto&, auto& p) { parent.setActive(false); p.setEnabled(false); parent.setActive(true); p.setEnabled(true); },
+         {"o.disable", "o.enable", "o.frame"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& parent = e.createObject(std::string("P ") + c.what);
+        auto& o = make("O", "o", &parent);
+        e.runFrame(0.02);
+        journal().clear();
+        c.change(parent, o, *o.getComponent<Probe>());
+        EXPECT_TRUE(journal().empty()) << "hooks wait for the frame";
+        e.runFrame(0.02);
+        EXPECT_EQ(journal(), c.want);
+        e.destroy(parent);
+        e.runFrame(0.02);
+    }
+}
+
+TEST_F(Lifecycle, BeforeItsCreationStepOnlyTheStateThenCounts) {
+    auto& off = make("Off", "off");
+    off.setActive(false);  // made and switched off at once: created when first switched on
+    auto& flicker = make("Flicker", "flicker");
+    flicker.setActive(false);
+    flicker.setActive(true);
     e.runFrame(0.02);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"o.frame"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"flicker.create", "flicker.enable", "flicker.first", "flicker.frame"}));
+    journal().clear();
+    off.setActive(true);
+    e.runFrame(0.02);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"off.create", "off.enable", "off.first", "off.frame", "flicker.frame"}));
+}
+
+TEST_F(Lifecycle, ChangesMadeByACreationStepAreDeliveredInTheSameFrame) {
+    // A behaviour whose enable switches a panel off and on again: the panel hears both.
+    struct Refresher : Component {
+        Ref<SceneObject> panel;
+        static void describe(TypeInfo<Refresher>&) {}
+        void onEnable() override {
+            panel->setActive(false);
+            panel->setActive(true);
+        }
+    };
+    types.add<Refresher>("Refresher");
+    auto& panel = make("Panel", "panel");
+    e.runFrame(0.02);
+    journal().clear();
+    e.createObject("R").addComponent<Refresher>().panel = &panel;
+    e.runFrame(0.02);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"panel.disable", "panel.enable", "panel.frame"}));
+}
+
+TEST_F(Lifecycle, AHostMessageBeforeTheFirstFrameArrivesAfterTheCreationSteps) {
+    make("Receiver", "r");
+    e.messages().post({"Receiver", "Ping", ""});
+    e.runFrame(0.02);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"r.create", "r.enable", "r.Ping", "r.first", "r.frame"}));
 }
 
 TEST_F(Lifecycle, ExecutionOrderIsByTypeThenCreation) {

@@ -96,6 +96,7 @@ TEST(MessageQueueTest, MessagesFromSeveralThreadsArriveOnceInOrderPerSender) {
          ++frame)
         e.runFrame(0.001);
     for (auto& t : threads) t.join();
+    for (int frame = 0; frame < 2000 && !e.messages().empty(); ++frame) e.runFrame(0.001);  // a bounded number a frame
     e.runFrame(0.001);
     ASSERT_EQ(int(got.size()), kThreads);
     for (auto& [sender, seq] : got) {

@@ -235,7 +235,8 @@ TEST_F(BridgeTest, CallbacksFromEightJavaThreadsArriveOnTheMainThreadOnceAndInOr
 
     constexpr int kThreads = 8, kEach = 500;
     jvmtest::sendFromThreads(kThreads, kEach);
-    e.runFrame(1.0 / 60);
+    // A bounded number a frame: the whole burst takes a few dozen frames.
+    for (int frame = 0; frame < 200 && !e.messages().empty(); ++frame) e.runFrame(1.0 / 60);
 
     ASSERT_EQ(receiver.threadArgs.size(), size_t(kThreads * kEach));
     std::map<int, int> next;  // thread -> the index it must send next

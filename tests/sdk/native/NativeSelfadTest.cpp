@@ -250,6 +250,21 @@ TEST_F(NativeAd, EnablingAgainHidesTheAdAndAsksAgainAlsoWhilePaused) {
     EXPECT_EQ(requests().size(), 2u);
 }
 
+TEST_F(NativeAd, SwitchedOffAndOnWithinOneFrameThePanelHidesItsAdAndAsksAgain) {
+    // Scenes refresh a panel that way; every change reaches the panel.
+    start(true);
+    Panel p = panel("A");
+    run(0.05);
+    answer(describeAd(""));
+    ASSERT_TRUE(p.bgObj->activeSelf());
+    p.obj->setActive(false);
+    p.obj->setActive(true);
+    e.runFrame(0.005);
+    EXPECT_FALSE(p.bgObj->activeSelf());
+    e.runFrame(0.01);
+    EXPECT_EQ(requests().size(), 2u);
+}
+
 TEST_F(NativeAd, ABadDescriptionStillReplacesThePreviousAdAndIsLoggedOnce) {
     start(true);
     Panel p = panel("A");

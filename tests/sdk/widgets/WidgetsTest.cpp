@@ -2,6 +2,7 @@
 #include "localisation/manager/LocFixture.h"
 
 #include "sdk/ADGGType.h"
+#include "sdk/InertEnable.h"
 #include "sdk/MoreScript.h"
 #include "sdk/YszcScripte.h"
 #include "sdk/loadingEnable.h"
@@ -65,6 +66,35 @@ TEST_F(LocWorld, InertEnableAsksFromTheConfiguredEnableCount) {
         EXPECT_EQ(asks, c.asks);
         EXPECT_EQ(sdk::InertEnable::intime, 4);
     }
+}
+
+// Scenes refresh a panel by switching it off and on within one frame: that is an enable too.
+TEST_F(LocWorld, OffAndOnWithinOneFrameIsAnEnableForTheWidgets) {
+    engine::Engine eng(types, config(data.str()));
+    engine::RecordingHost h;
+    h.answer("getGGtype", 0);
+    eng.setHost(&h);
+    sdk::InertEnable::intime = 0;
+    eng.createObject("ADManager").addComponent<sdk::ADManager>().Locale_area = sdk::gnhw::CN;
+    engine::SceneObject& panel = eng.createObject("Panel");
+    panel.addComponent<sdk::InertEnable>();
+    engine::SceneObject& adOnly = eng.createObject("AdOnly");
+    adOnly.addComponent<sdk::ADGGType>();
+    eng.runFrame(0.1);
+    ASSERT_EQ(sdk::InertEnable::intime, 1);
+
+    panel.setActive(false);
+    panel.setActive(true);
+    eng.runFrame(0.005);
+    EXPECT_EQ(sdk::InertEnable::intime, 2) << "the enable is counted";
+
+    eng.runFrame(0.02);
+    ASSERT_FALSE(adOnly.activeSelf()) << "hidden by its check";
+    adOnly.setActive(true);  // shown again before the hide's own hook ran
+    eng.runFrame(0.005);
+    EXPECT_TRUE(adOnly.activeSelf());
+    eng.runFrame(0.02);
+    EXPECT_FALSE(adOnly.activeSelf()) << "an ad-only button on a channel without ads hides again";
 }
 
 TEST_F(LocWorld, InertEnableSpacingOfTheBridgeStillApplies) {

@@ -323,3 +323,48 @@ TEST_F(PlayRun, TheInteractButtonSaysEOnTheDesktop) {
     ASSERT_EQ(app::runPlay(level(), args, err, &hooks), 0) << err.str();
     EXPECT_EQ(label, "E");
 }
+
+// Grimby as the player sees him on the real level: his eyes show in the dark from afar, and
+// close up in the flashlight he is lit like the walls, not bleached white. Each moment is drawn
+// with him and without him (his visual switched off), held still by the pause menu.
+TEST_F(PlayRun, GrimbysEyesShowFromAfarAndTheFlashlightDoesNotBleachHim) {
+    const int w = 640, h = 360;
+    struct Shot { int glowing = 0, white = 0; double centre = 0; };
+    auto take = [&](float distance, bool withHim) {
+        fs::path file = dir / "grimby.scn";
+        std::ofstream(file) << "click Canvas/BeginPanel/Play\nclick Canvas/ContinuePanel/Continue\nframes 30\n"
+                               "goto @Interactable#1 1.5\ntap EKey\nframes 3\nclick Canvas/GotKeyBox/Close\n"
+                               "call @PauseManager PauseGame\ngoto Grimby "
+                            << distance << "\nframes 2\n";
+        app::PlayHooks hooks;
+        hooks.events = [&](engine::Engine& e, int frame, std::vector<InputEvent>&) {
+            if (frame == 1 && !withHim) e.findPath("Grimby/Visual")->setActive(false);
+        };
+        std::string shot = (dir / "grimby.png").string();
+        std::vector<std::string> args = {"--size", std::to_string(w) + "x" + std::to_string(h), "--script",
+                                          file.string(), "--frames", "3", "--screenshot", shot};
+        Shot s;
+        EXPECT_EQ(app::runPlay(level(), args, err, &hooks), 0) << err.str();
+        int iw = 0, ih = 0, n = 0;
+        stbi_uc* px = stbi_load(shot.c_str(), &iw, &ih, &n, 4);
+        if (!px) return s;
+        long sum = 0, count = 0;
+        for (int y = 0; y < ih; ++y)
+            for (int x = 0; x < iw; ++x) {
+                const stbi_uc* p = px + (size_t(y) * size_t(iw) + size_t(x)) * 4;
+                s.glowing += p[0] > 170 && p[1] > 140 && p[2] < p[0] * 0.8;  // pale yellow
+                const bool centre = x > iw * 0.4 && x < iw * 0.6 && y > ih * 0.3 && y < ih * 0.7;
+                s.white += centre && p[0] > 200 && p[1] > 200 && p[2] > 200;
+                if (centre) sum += p[0] + p[1] + p[2], ++count;
+            }
+        s.centre = count ? double(sum) / (3.0 * count) : 0;
+        stbi_image_free(px);
+        return s;
+    };
+    const Shot far = take(7, true), farWithout = take(7, false);
+    EXPECT_GT(far.glowing, farWithout.glowing + 3) << "his eyes, 7 m off in the dark";
+    const Shot near = take(1.6f, true), nearWithout = take(1.6f, false);
+    EXPECT_NE(near.centre, nearWithout.centre) << "he stands in the middle of the view";
+    EXPECT_GT(near.centre, 12) << "the flashlight shows him";
+    EXPECT_EQ(near.white, 0) << "and does not wash him out";
+}

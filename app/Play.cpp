@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/DesktopControls.h"
+#include "app/ExitPath.h"
 #include "app/GameSetup.h"
 #include "app/PlayInput.h"
 #include "app/ScenarioScript.h"
@@ -235,7 +236,10 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
         input.setScreen(size);
         for (const auto& ev : events)
             if (!desktop.take(ev, size)) input.handle(ev);
-        if (input.quitRequested() || desktop.quit()) break;
+        if (input.quitRequested() || desktop.quit()) {
+            quitFromPlatform(e);  // the host's exit path: saved, then the loop ends
+            break;
+        }
 
         // Screenshots step a fixed 60 Hz so frame N shows the same moment on every machine.
         auto now = Steady::now();
@@ -243,6 +247,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
         last = now;
         if (bot) bot->beforeFrame(dt);
         e.runFrame(dt);
+        if (shouldQuit(e)) break;  // the host's exit hand-shake ran its handler this frame
         if (frame == 1) phase("first_update");
         if (e.currentScene() != scene) {
             scene = e.currentScene();

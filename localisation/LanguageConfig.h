@@ -10,9 +10,15 @@ namespace loc {
 // The built-in translation table: every interface text the localisation layer can switch,
 // one row per text, in Chinese and in English. It is part of the program and never changes,
 // so it is held as constant data that exists before any code can run.
+//
+// The first kGivenRowCount rows are the publisher's table as it was handed to us; the game's
+// own interface texts follow them, so a given text still finds the row it always found. A text
+// a player can see needs its row here (or an ItemTransalte pair on its object): the scene-text
+// test fails on any text shown in the other language's script.
 class LanguageConfig {
 public:
-    static constexpr std::size_t kRowCount = 155;
+    static constexpr std::size_t kGivenRowCount = 155;
+    static constexpr std::size_t kRowCount = 191;
     static constexpr std::size_t kColumnCount = 3;
     // Column 0 carries the tag "1.0" in every row and is never searched.
     static constexpr std::size_t kTagColumn = 0;

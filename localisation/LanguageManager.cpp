@@ -54,6 +54,13 @@ std::string LanguageManager::getLanguageText(const std::string& str) {
     return std::string(LanguageConfig::at(*row, std::size_t(target)));
 }
 
+std::string LanguageManager::fromChinese(const std::string& chinese) {
+    if (!_instance || !sdk::ADManager::_instance) return chinese;
+    if (getLanguageType() == kChinese) return chinese;
+    auto row = LanguageConfig::findRow(LanguageConfig::kChineseColumn, chinese);
+    return row ? std::string(LanguageConfig::at(*row, LanguageConfig::kEnglishColumn)) : chinese;
+}
+
 void LanguageManager::changeText() {
     if (engine::SceneObject* canvas = engine().find("Canvas")) changeTextPart(*canvas);
 }

@@ -49,6 +49,11 @@ public:
     // `str` in the interface language: the first table row whose authoring-language column
     // holds exactly `str` gives its other form; no such row gives `str` back.
     static std::string getLanguageText(const std::string& str);
+    // A text the game's own code writes in Chinese (the key label, the door prompt) in the
+    // interface language: its row's text in the table's Chinese column gives the other form.
+    // Without the bridge or the manager (a level started on its own in a tool) the Chinese
+    // text stands, as it did before the overseas build translated it.
+    static std::string fromChinese(const std::string& chinese);
 
     // Translates the subtree of the first active object named "Canvas", if there is one.
     void changeText();

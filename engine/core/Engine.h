@@ -128,6 +128,11 @@ public:
     bool loadSceneNow(int buildIndex);
     int currentScene() const { return currentScene_; }
 
+    // The game asks to end the process (the host's exit hand-shake): the platform's loop
+    // stops after the frame it is in, as a player closing the app would.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
     // Sequences and delayed calls of a component.
     void startSequence(Component& owner, Sequence seq);
     // Calls owner's bindable method `method` after `delay` seconds of game clock.
@@ -215,6 +220,7 @@ private:
     int currentScene_ = -1;
     int requestedScene_ = -1;
     int loadingScene_ = -1;
+    bool quitRequested_ = false;
 
     std::vector<Running> sequences_;
     std::vector<Delayed> delayed_;

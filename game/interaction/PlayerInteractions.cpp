@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GAmeManger.h"
 #include "game/interaction/Interactable.h"
+#include "localisation/LanguageManager.h"
 
 namespace game {
 
@@ -50,7 +51,7 @@ void PlayerInteractions::CollectionRaycast() {
     // The count rises whatever the key's calls do; a broken call is logged, not a lost key.
     engine().guarded(*this, "onInteract", [&] { onInteract.invoke(); });
     keysCollected += 1;
-    keyText->text = kKeyLabel + std::to_string(keysCollected);
+    keyText->text = loc::LanguageManager::fromChinese(kKeyLabel) + std::to_string(keysCollected);
     _keyPickupSound->play();
     KeyButtonOn(false);
 }

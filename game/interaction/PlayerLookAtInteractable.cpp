@@ -7,13 +7,16 @@
 #include "engine/ui/Text.h"
 #include "game/interaction/DoorOpenRotation.h"
 #include "game/interaction/PlayerInteractions.h"
+#include "localisation/LanguageManager.h"
 
 namespace game {
 
 std::string PlayerLookAtInteractable::promptFor(int keysCollected) {
     const int missing = kKeysNeeded - keysCollected;
     if (missing == 0) return {};
-    return " 要打开这扇门还需要" + std::to_string(missing) + "把钥匙";
+    // The given Chinese pieces are the source; an overseas build shows their rows' English.
+    return loc::LanguageManager::fromChinese(" 要打开这扇门还需要") + std::to_string(missing) +
+           loc::LanguageManager::fromChinese("把钥匙");
 }
 
 void PlayerLookAtInteractable::onFirstFrame() { _camera = engine::Camera::main(engine()); }

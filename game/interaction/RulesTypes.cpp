@@ -15,6 +15,8 @@
 #include "game/flow/GAmeManger.h"
 #include "game/flow/GrimbyKillTriggerScript.h"
 #include "game/flow/PauseManager.h"
+#include "game/flow/RewardedContinue.h"
+#include "game/flow/GameExit.h"
 #include "game/interaction/DoorOpenRotation.h"
 #include "game/interaction/Interactable.h"
 #include "game/interaction/KeyRotationScript.h"
@@ -29,6 +31,8 @@ void registerRulesTypes(engine::TypeRegistry& types) {
     types.add<EndGameTrigger>("EndGameTrigger");
     types.add<GrimbyKillTriggerScript>("GrimbyKillTriggerScript");
     types.add<PauseManager>("PauseManager");
+    types.add<RewardedContinue>("RewardedContinue");
+    types.add<GameExit>("GameExit");
     types.add<GrimbySettingsLoader>("GrimbySettingsLoader");
     types.add<SwitchAIStates>("SwitchAIStates");
     types.add<GrimbyPatrolling>("GrimbyPatrolling");

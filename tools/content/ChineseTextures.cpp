@@ -1,6 +1,8 @@
 // Chinese versions of interface pictures, for the domestic build's picture folders under
-// chinese/. Each keeps the name and size of the picture it replaces and carries a red seal
-// with the character 中 (drawn from strokes, no font), so a swapped picture is plain to see.
+// chinese/. Each keeps the name and size of the picture it replaces. The logo spells the game's
+// Chinese name, 格林比, in the English logo's blood blocks (glyphs drawn here on a 12 × 12 grid,
+// no font); the buttons, the panel and the icons take the gold trim that domestic players know
+// from the genre, so the whole interface reads as one set beside the Chinese logo.
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -8,12 +10,16 @@
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
+#include <functional>
+
 #include "tools/content/Raster.h"
 #include "tools/content/Textures.h"
 
 namespace tools {
 
 namespace {
+
+const Rgba kGold{0.86, 0.66, 0.26, 0.95};
 
 // The generated picture at `path`, decoded back into the canvas it was drawn on.
 Image decoded(const std::vector<GeneratedFile>& files, const std::string& path) {
@@ -34,47 +40,66 @@ Image decoded(const std::vector<GeneratedFile>& files, const std::string& path) 
     return Image(1, 1);  // an empty result fails the content test rather than hiding here
 }
 
-// A square seal of side 2 * r centred at c: red ground, 中 in white.
-void seal(Image& img, Vec c, double r) {
-    img.fillSolid([&](Vec p) { return sdBox(p, c, {r, r}, r * 0.18); }, Rgba{0.78, 0.1, 0.08, 1});
-    const double t = r * 0.11;  // stroke half-width
-    const Vec mouth{r * 0.58, r * 0.3};
-    img.fillSolid(
-        [&](Vec p) {
-            const double box = std::fabs(sdBox(p, c, mouth, t * 0.5)) - t;
-            const double stem = sdSegment(p, {c.x, c.y - r * 0.78}, {c.x, c.y + r * 0.78}, t);
-            return sdUnion(box, stem);
-        },
-        Rgba{0.98, 0.95, 0.9, 1});
+// 格林比, one 12 × 12 grid a character, '#' lit.
+const char* const kName[3][12] = {
+    {"..#....#....", "..#....####.", "#####.#...#.", "..#..#.#.#..", ".###....#...", "#.#.#..#.#..",
+     "..#..##...##", "..#.........", "..#..######.", "..#..#....#.", "..#..#....#.", "..#..######."},
+    {"..#......#..", "..#......#..", "#####.######", "..#......#..", ".###....###.", "#.#.#..#.#.#",
+     "..#...#..#..", "..#......#..", "..#......#..", "..#......#..", "..#......#..", "..#......#.."},
+    {".#.....#....", ".#.....#....", ".#.....#...#", ".#.....#..#.", ".#.....#.#..", ".####..##...",
+     ".#.....#....", ".#.....#....", ".#.....#....", ".#.....#....", ".#..#..#...#", ".####..#####"},
+};
+
+Image chineseLogo() {
+    const double cell = 10, gap = 2 * cell, side = 12 * cell;
+    const Vec origin{256 - (3 * side + 2 * gap) / 2, 40};
+    std::vector<Vec> cells;
+    for (int ch = 0; ch < 3; ++ch)
+        for (int row = 0; row < 12; ++row)
+            for (int col = 0; col < 12; ++col)
+                if (kName[ch][row][col] == '#')
+                    cells.push_back({origin.x + ch * (side + gap) + (col + 0.5) * cell, origin.y + (row + 0.5) * cell});
+    return titleInBlood(cells, cell, origin.y, origin.y + 10 * cell, 311);
+}
+
+// A gold line along the inside of a shape given by its signed distance.
+void trim(Image& img, const std::function<double(Vec)>& shape, double inset, double width) {
+    img.fillSolid([&](Vec p) { return std::fabs(shape(p) + inset) - width; }, kGold);
 }
 
 struct Variant {
     const char* folder;
     const char* name;
-    double cx, cy, r;  // the seal, as fractions of the picture's width and height (r of the height)
+    std::function<void(Image&)> dress;
 };
 
 // A small set: the last folder holds the pictures the interface swaps; the earlier folders
 // each hold one picture, as the folders are loaded in turn.
-const Variant kVariants[] = {
-    {"chinese/Textures", "pause_icon", 0.5, 0.5, 0.22},
-    {"chinese/Textures/LevelIcon", "interact_icon", 0.72, 0.72, 0.16},
-    {"chinese/UI 2.0", "sprint_icon", 0.72, 0.72, 0.16},
-    {"chinese/UI 2.0/2.0", "button", 0.86, 0.5, 0.34},
-    {"chinese/UI 2.0/2.0", "button_pressed", 0.86, 0.53, 0.3},
-    {"chinese/UI 2.0/2.0", "panel", 0.78, 0.22, 0.12},
-    {"chinese/UI 2.0/2.0", "logo", 0.84, 0.82, 0.1},
-};
+std::vector<Variant> variants() {
+    auto iconRing = [](Image& img) { trim(img, [](Vec p) { return sdCircle(p, {64, 64}, 58); }, 1, 2.2); };
+    return {
+        {"chinese/Textures", "pause_icon", iconRing},
+        {"chinese/Textures/LevelIcon", "interact_icon", iconRing},
+        {"chinese/UI 2.0", "sprint_icon", iconRing},
+        {"chinese/UI 2.0/2.0", "button",
+         [](Image& img) { trim(img, [](Vec p) { return sdBox(p, {128, 32}, {124, 28}, 14); }, 6, 1.4); }},
+        {"chinese/UI 2.0/2.0", "button_pressed",
+         [](Image& img) { trim(img, [](Vec p) { return sdBox(p, {128, 34}, {124, 26}, 14); }, 6, 1.4); }},
+        {"chinese/UI 2.0/2.0", "panel",
+         [](Image& img) { trim(img, [](Vec p) { return sdBox(p, {128, 128}, {124, 124}, 24); }, 12, 1.6); }},
+    };
+}
 
 }  // namespace
 
 void addChineseTextures(std::vector<GeneratedFile>& out) {
     std::vector<GeneratedFile> made;
-    for (const Variant& v : kVariants) {
+    for (const Variant& v : variants()) {
         Image img = decoded(out, std::string("ui/") + v.name + ".png");
-        seal(img, {img.width() * v.cx, img.height() * v.cy}, img.height() * v.r);
+        v.dress(img);
         made.push_back({std::string(v.folder) + "/" + v.name + ".png", encodePng(img)});
     }
+    made.push_back({"chinese/UI 2.0/2.0/logo.png", encodePng(chineseLogo())});
     out.insert(out.end(), made.begin(), made.end());
 }
 

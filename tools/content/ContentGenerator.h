@@ -18,6 +18,9 @@ struct GeneratedFile {
 std::vector<GeneratedFile> generateTextures();  // textures/*.png and ui/*.png
 std::vector<GeneratedFile> generateSounds();    // sounds/*.wav
 std::vector<GeneratedFile> generateContent();   // all of them with the models, sorted by path
+// The app's streaming-assets folder (content/streaming): files read by name at run time, not
+// through the resource cache — the native ads' click-button backgrounds.
+std::vector<GeneratedFile> generateStreamingAssets();
 
 // 16-bit PCM mono WAV at 22050 Hz; samples are clamped to [-1, 1].
 std::vector<std::uint8_t> encodeWav(const std::vector<double>& samples);

@@ -158,24 +158,21 @@ Image pauseIcon() {
     return img;
 }
 
-Image logo() {
+// A title in the logo's style: blocks of dried blood with drips and two eyes below, from the
+// centres of its lit cells (each `cell` pixels square) starting at `top`; rows below `dripFrom` may drip.
+Image bloodTitle(const std::vector<Vec>& cells, double cell, double top, double dripFrom, std::uint32_t seed) {
     Image img(512, 256);
-    const std::string_view name = "GRIMBY";
-    const double cell = 12;
-    const Vec origin{256 - textWidth(name, cell) / 2, 60};
-    Prng rng(301);
-    // Drips hang from the bottom of some lit cells of each letter's lowest rows.
+    Prng rng(seed);
     struct Drip {
         Vec from;
         double len, r;
     };
     std::vector<Drip> drips;
-    forEachTextCell(name, origin, cell, [&](Vec c) {
-        if (c.y > origin.y + 6 * cell && rng.uniform() < 0.5) drips.push_back({c, rng.range(10, 60), rng.range(2.5, 4.5)});
-    });
+    for (Vec c : cells)
+        if (c.y > dripFrom && rng.uniform() < 0.5) drips.push_back({c, rng.range(10, 60), rng.range(2.5, 4.5)});
     auto letters = [&](Vec p, double grow) {
         double d = 1e9;
-        forEachTextCell(name, origin, cell, [&](Vec c) { d = sdUnion(d, sdBox(p, c, {cell * 0.5 + 0.6 + grow, cell * 0.5 + 0.6 + grow}, grow)); });
+        for (Vec c : cells) d = sdUnion(d, sdBox(p, c, {cell * 0.5 + 0.6 + grow, cell * 0.5 + 0.6 + grow}, grow));
         for (const Drip& dr : drips) {
             d = sdSmoothUnion(d, sdSegment(p, dr.from, dr.from + Vec{0, dr.len}, dr.r * 0.6 + grow), 3);
             d = sdUnion(d, sdCircle(p, dr.from + Vec{0, dr.len}, dr.r + grow));
@@ -185,7 +182,7 @@ Image logo() {
     img.fillSolid([&](Vec p) { return letters(p, 4); }, Rgba{0.02, 0.01, 0.01, 0.95});
     img.fill([&](Vec p) { return letters(p, 0); }, [&](Vec p, double) {
         // Fresh at the top, darker where it has run down.
-        const double run = clamp01((p.y - origin.y) / 140);
+        const double run = clamp01((p.y - top) / 140);
         const double clot = fbm(p.x / 16, p.y / 16, 32, 16, 3, 302);
         return shade(Rgba{0.66, 0.05, 0.04, 1}, 1.0 - 0.45 * run + 0.3 * (clot - 0.5));
     });
@@ -196,7 +193,21 @@ Image logo() {
     return img;
 }
 
+Image logo() {
+    const std::string_view name = "GRIMBY";
+    const double cell = 12;
+    const Vec origin{256 - textWidth(name, cell) / 2, 60};
+    std::vector<Vec> cells;
+    forEachTextCell(name, origin, cell, [&](Vec c) { cells.push_back(c); });
+    // Drips hang from the bottom of some lit cells of each letter's lowest rows.
+    return bloodTitle(cells, cell, origin.y, origin.y + 6 * cell, 301);
+}
+
 } // namespace
+
+Image titleInBlood(const std::vector<Vec>& cells, double cell, double top, double dripFrom, std::uint32_t seed) {
+    return bloodTitle(cells, cell, top, dripFrom, seed);
+}
 
 void addInterfaceTextures(std::vector<GeneratedFile>& out) {
     auto add = [&](const char* name, const Image& img) { out.push_back({std::string("ui/") + name + ".png", encodePng(img)}); };

@@ -3,6 +3,13 @@
 // path: Canvas/BeginPanel/Play, Canvas/ContinuePanel/Continue, Canvas/TimeOutPanel/Close,
 // Canvas/GotKeyBox/Close, Canvas/VictoryPanel/Restart, Canvas/DefeatPanel/Restart,
 // Canvas/PauseMenu/Resume.
+//
+// Every text is written in English and has its row in the translation table, which the
+// canvas's TranslateObject applies in a domestic build (the scene-text test holds each text to
+// that). The publisher's pieces sit where such a game shows them: the game-centre offer on the
+// begin panel (domestic builds only), a native ad on the pause menu and on both outcome panels,
+// an interstitial asked for as the pause menu comes in, and the rewarded continue on the
+// defeat panel; everything that only exists with ads carries ADGGType.
 #include "tools/level/LevelParts.h"
 
 namespace tools::level {
@@ -58,7 +65,7 @@ Json panel(const std::string& name, std::vector<Json> children, std::vector<Json
 Json managerCall(const std::string& method) { return call(kGameManager, method, nullptr, "GAmeManger"); }
 
 Json hud() {
-    Json keyLabel = object("KeyLabel", {rect(0, 1, 0, 1, 170, -45, 300, 50), text("钥匙: 0", 32, kMiddleLeft)});
+    Json keyLabel = object("KeyLabel", {rect(0, 1, 0, 1, 170, -45, 300, 50), text("Keys: 0", 32, kMiddleLeft)});
     Json prompt = object("DoorPrompt", {rectAt(0.5, 0.3, 0, 0, 760, 60), text("", 30, kMiddleCenter, vec(1, 0.85, 0.6, 1))});
     return object("HUD", {stretch()}, {keyLabel, inactive(prompt)});
 }
@@ -93,8 +100,39 @@ Json controls() {
                                   {{"type", "Button"},
                                    {"onClick", Json::array({call(kPauseManager, "PauseGame", nullptr, "PauseManager"),
                                                             managerCall("HideController"),
-                                                            call("Canvas/PauseMenu", "SetActive", true)})}}});
+                                                            call("Canvas/PauseMenu", "SetActive", true),
+                                                            call("Canvas/PauseMenu", "play", "Menu In", "Animator")})}}});
     return object("Controls", {stretch()}, {stick, pad, interact, sprint, flash, pause});
+}
+
+// A native ad card: the host is told where its picture and click button are and answers with
+// the ad, whose picture, logo and caption replace the placeholders. Everything but the card's
+// frame sits below the picture ("Bg"), so a card with no ad shows nothing. Ad-only; translated
+// again each time it is switched on, as the host may fill its caption in between.
+Json nativeAd(const std::string& panelPath, double ax, double ay, double px, double py, const std::string& posid,
+              int adIndex, const std::string& buttonBackground) {
+    const std::string path = panelPath + "/NativeAd";
+    Json tag = object("Tag", {rectAt(0, 1, 32, -18, 56, 28), image("ui/panel.png", vec(0.9, 0.75, 0.2, 0.9))},
+                      {object("Label", {stretch(), text("AD", 18, kMiddleCenter, vec(0.1, 0.05, 0, 1))})});
+    Json logo = object("Logo", {rectAt(0, 0, 70, 40, 120, 60), image("ui/logo.png", vec(1, 1, 1, 1))});
+    Json click = object("ClickBtn",
+                        {rectAt(1, 0, -95, 36, 170, 52), image("ui/button.png"),
+                         {{"type", "Button"}, {"onClick", Json::array({call(path, "onAdClick", nullptr, "Native_Selfad")})}}},
+                        {object("Label", {stretch(), text("Learn more", 24)})});
+    Json bg = object("Bg", {stretch(), image("ui/panel.png", vec(0.25, 0.22, 0.2, 1))}, {tag, logo, click});
+    return object("NativeAd",
+                  {rectAt(ax, ay, px, py, 360, 160),
+                   {{"type", "Native_Selfad"},
+                    {"adtext", refTo(path + "/Bg/ClickBtn/Label", "Text")},
+                    {"logo", refTo(path + "/Bg/Logo", "Image")},
+                    {"bg", refTo(path + "/Bg", "Image")},
+                    {"clickBtn", refTo(path + "/Bg/ClickBtn")},
+                    {"posid", posid},
+                    {"adIndex", adIndex},
+                    {"btnbgname", buttonBackground}},
+                   {{"type", "ADGGType"}},
+                   {{"type", "TranslateObject_enable"}}},
+                  {inactive(bg)});
 }
 
 // A page of the pause menu, brought in and out by the menu's panel manager.
@@ -162,10 +200,17 @@ Json pauseMenu() {
                                      {call(pages, "OpenPanel", "Options", "MenuPanelManager")}),
                               button("DeveloperTab", "Developer", 0.5, 0.5, 0, -60,
                                      {call(pages, "OpenPanel", "Developer", "MenuPanelManager")})});
-    Json menu = panel("PauseMenu", {label("Title", "PAUSE", 56, 0.5, 1, 0, -60, 400, 80),
-                                    button("Resume", "Resume", 0, 1, 200, -60, resume),
-                                    button("Restart", "Restart", 0, 0, 200, 60, {managerCall("Restart")}), categories,
-                                    panels});
+    // The menu grows in each time the pause button opens it, so its interstitial is asked for
+    // a moment later (isdelay), once the menu is there behind it.
+    auto grow = Json::array({{{"path", ""},
+                              {"property", "localScale"},
+                              {"keys", Json::array({{{"t", 0}, {"v", vec(0.92, 0.92, 1)}}, {{"t", num(0.2)}, {"v", vec(1, 1, 1)}}})}}});
+    Json menu = panel("PauseMenu",
+                      {label("Title", "PAUSE", 56, 0.5, 1, 0, -60, 400, 80), button("Resume", "Resume", 0, 1, 200, -60, resume),
+                       button("Restart", "Restart", 0, 0, 200, 60, {managerCall("Restart")}), categories, panels,
+                       nativeAd("Canvas/PauseMenu", 1, 1, -200, -90, "native_pause", 0, "native_btn_gold")},
+                      {{{"type", "Animator"}, {"states", Json::array({{{"name", "Menu In"}, {"length", num(0.2)}, {"tracks", grow}}})}},
+                       {{"type", "InertEnable"}, {"isdelay", true}}});
     return inactive(menu);
 }
 
@@ -177,30 +222,62 @@ std::vector<std::string> controlPaths() {
 }
 
 Json buildCanvas() {
+    // The vendor's game centre exists only on domestic channels (Chinese_show): an offer of a
+    // daily reward, shown until today's is taken, opening a dialog that sends the player there.
+    const std::string centre = "Canvas/BeginPanel/GameCenter";
+    Json dialog = panel("Dialog",
+                        {label("Title", "Game centre", 44, 0.5, 0.5, 0, 110, 700, 60),
+                         label("Hint", "Visit the game centre to collect today's reward.", 30, 0.5, 0.5, 0, 40, 1000, 60),
+                         button("Enter", "Enter", 0.5, 0.5, -150, -80, {call(centre, "open", nullptr, "LumoScript")}),
+                         button("Close", "Close", 0.5, 0.5, 150, -80, {call(centre + "/Dialog", "SetActive", false)})},
+                        {{{"type", "InertEnable"}, {"isdelay", false}}});
+    Json gameCentre = object("GameCenter",
+                             {stretch(),
+                              {{"type", "LumoScript"},
+                               {"gamecenterLayer", refTo(centre + "/Dialog")},
+                               {"btn1", refTo(centre + "/Offer")},
+                               {"btn2", refTo(centre + "/Dialog/Enter")}},
+                              {{"type", "Chinese_show"}, {"showType", 0}}},
+                             {button("Offer", "Daily reward", 1, 1, -170, -60, {call(centre, "clickbtn", nullptr, "LumoScript")}),
+                              inactive(dialog)});
     Json begin = panel("BeginPanel",
-                       {label("Title", "GRIMBY", 110, 0.5, 0.5, 0, 180, 900, 140),
-                        label("Hint", "Six keys open the way out. Find them in the dark.", 32, 0.5, 0.5, 0, 70, 1000, 60),
-                        button("Play", "Play", 0.5, 0.5, 0, -60, {managerCall("Play")}),
+                       {object("Logo", {rectAt(0.5, 0.5, 0, 190, 440, 220), image("ui/logo.png")}),
+                        label("Hint", "Six keys open the way out. Find them in the dark.", 32, 0.5, 0.5, 0, 40, 1000, 60),
+                        button("Play", "Play", 0.5, 0.5, 0, -70, {managerCall("Play")}),
                         button("Privacy", "Privacy policy", 0, 0, 170, 60, {managerCall("yszc")}, {{{"type", "YszcScripte"}}}),
-                        button("More", "More games", 1, 0, -170, 60, {managerCall("more")}, {{{"type", "MoreScript"}}})});
+                        button("More", "More games", 1, 0, -170, 60, {managerCall("more")}, {{{"type", "MoreScript"}}}),
+                        gameCentre});
     Json cont = panel("ContinuePanel",
                       {label("Hint", "Grimby wakes when the first key is taken. He is faster than you walk.", 30, 0.5,
                              0.5, 0, 120, 1100, 60),
                        label("Hint2", "Hold the sprint button to outrun him. Keep your light on.", 30, 0.5, 0.5, 0, 60,
                              1100, 60),
                        button("Continue", "Continue", 0.5, 0.5, 0, -80, {managerCall("ContinuetoPlay")})});
-    Json timeout = panel("TimeOutPanel", {label("Hint", "Still no key? They lie on tables, and they glow.", 32, 0.5,
-                                                0.5, 0, 60, 1000, 60),
+    // Shown with or without keys in hand, so it says only what holds either way.
+    Json timeout = panel("TimeOutPanel", {label("Hint", "The keys lie on tables, and they glow.", 32, 0.5, 0.5, 0, 60,
+                                                1000, 60),
                                           button("Close", "Close", 0.5, 0.5, 0, -80, {managerCall("hideTimeOutPanel")})});
     Json gotKey = panel("GotKeyBox", {label("Hint", "You found a key!", 40, 0.5, 0.5, 0, 60, 800, 70),
                                       button("Close", "Close", 0.5, 0.5, 0, -80, {managerCall("CloseGotKeyBox")})});
     Json victory = panel("VictoryPanel",
                          {label("Title", "YOU ESCAPED", 80, 0.5, 0.5, 0, 120, 900, 110),
-                          button("Restart", "Play again", 0.5, 0.5, 0, -80, {managerCall("Restart")})},
+                          button("Restart", "Play again", 0.5, 0.5, 0, -80, {managerCall("Restart")}),
+                          nativeAd("Canvas/VictoryPanel", 0.5, 0.5, 420, -80, "native_victory", 1, "native_btn_gold")},
                          {{{"type", "ModalWindowManager"}, {"closeOnStart", false}}});
+    // One rewarded continue a game, ad-only: the bridge would pay it at once without ads.
+    Json watch = button("WatchVideo", "Watch a video to continue", 0.5, 0.5, 0, -180,
+                        {call("Canvas/DefeatPanel/WatchVideo", "WatchVideo", nullptr, "RewardedContinue")},
+                        {{{"type", "ADGGType"}},
+                         {{"type", "RewardedContinue"},
+                          {"killTrigger", refTo("Grimby/KillVolume", "GrimbyKillTriggerScript")},
+                          {"gameManager", refTo(kGameManager, "GAmeManger")},
+                          {"grimby", refTo("Grimby", "GrimbyPatrolling")},
+                          {"player", refTo("Player")}}});
+    watch["components"][0]["sizeDelta"] = vec(440, 70);
     Json defeat = panel("DefeatPanel",
                         {label("Title", "KILLED", 80, 0.5, 0.5, 0, 120, 900, 110),
-                         button("Restart", "Try again", 0.5, 0.5, 0, -80, {managerCall("Restart")})},
+                         button("Restart", "Try again", 0.5, 0.5, 0, -80, {managerCall("Restart")}), watch,
+                         nativeAd("Canvas/DefeatPanel", 0.5, 0.5, 420, -80, "native_defeat", 2, "native_btn_red")},
                         {{{"type", "ModalWindowManager"}, {"closeOnStart", false}}});
     Json blur = object("Blur", {stretch(), {{"type", "BlurManager"}, {"blurAmount", 1}, {"animationSpeed", 4}}});
 

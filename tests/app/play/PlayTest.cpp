@@ -135,7 +135,7 @@ TEST_F(PlayRun, TheScreenshotShowsTheBeginPanelsButtonAndTexts) {
     app::PlayHooks hooks;
     hooks.drawn = [&](engine::Engine& e, int) {
         play = boxOf(e, "Canvas/BeginPanel/Play");
-        title = boxOf(e, "Canvas/BeginPanel/Title");
+        title = boxOf(e, "Canvas/BeginPanel/Hint");
         return true;
     };
     std::string shot = (dir / "begin.png").string();
@@ -169,8 +169,8 @@ TEST_F(PlayRun, TheScreenshotShowsTheBeginPanelsButtonAndTexts) {
     EXPECT_GT(bright, 0.008) << "its label is drawn on it";
     EXPECT_LT(bright, 0.5) << "the label is letters, not a block";
     fractions(title, red, bright);
-    EXPECT_GT(bright, 0.05) << "the title is drawn";
-    EXPECT_LT(bright, 0.6) << "the title is letters, not a block";
+    EXPECT_GT(bright, 0.01) << "the hint is drawn";
+    EXPECT_LT(bright, 0.6) << "the hint is letters, not a block";
     stbi_image_free(px);
 }
 

@@ -14,8 +14,9 @@ constexpr std::size_t kZh = LanguageConfig::kChineseColumn;
 constexpr std::size_t kEn = LanguageConfig::kEnglishColumn;
 
 TEST(LanguageConfigShape, HasAllRowsAndTheTagInEveryRow) {
-    EXPECT_EQ(LanguageConfig::rowCount(), 155u);
-    EXPECT_EQ(LanguageConfig::languageArray.size(), 155u);
+    EXPECT_EQ(LanguageConfig::kGivenRowCount, 155u);
+    EXPECT_GT(LanguageConfig::rowCount(), LanguageConfig::kGivenRowCount);
+    EXPECT_EQ(LanguageConfig::languageArray.size(), LanguageConfig::rowCount());
     for (std::size_t i = 0; i < LanguageConfig::rowCount(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(LanguageConfig::languageArray[i][0], "1.0");
@@ -73,9 +74,19 @@ TEST(LanguageConfigShape, PlayerHandlesAreFilledAndUnique) {
     }
 }
 
+// Our own rows follow the given ones; each must be the row its own texts find, in both
+// columns, or a lookup would stop at an earlier row and show another text.
+TEST(LanguageConfigShape, OwnRowsAreFoundFromEitherColumn) {
+    for (std::size_t i = LanguageConfig::kGivenRowCount; i < LanguageConfig::rowCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(LanguageConfig::findRow(kZh, LanguageConfig::languageArray[i][kZh]), i);
+        EXPECT_EQ(LanguageConfig::findRow(kEn, LanguageConfig::languageArray[i][kEn]), i);
+    }
+}
+
 TEST(LanguageConfigAccess, CheckedReadRejectsCellsOutsideTheTable) {
     EXPECT_EQ(LanguageConfig::at(154, kEn), "Sun Glasses");
-    EXPECT_THROW(LanguageConfig::at(155, 0), std::out_of_range);
+    EXPECT_THROW(LanguageConfig::at(LanguageConfig::rowCount(), 0), std::out_of_range);
     EXPECT_THROW(LanguageConfig::at(0, 3), std::out_of_range);
     try {
         LanguageConfig::at(200, 1);
@@ -133,7 +144,7 @@ TEST(LanguageConfigFindRow, OnlyExactTextsInTheSearchedColumnMatch) {
         {kEn, "Pistol ", std::nullopt, {}},
         {kZh, " 玩家", std::nullopt, {}},
         {kEn, "", std::nullopt, {}},
-        {kEn, "Play", std::nullopt, {}},          // a prefix of "Player"
+        {kEn, "Playe", std::nullopt, {}},         // a prefix of "Player"
         {kZh, "Player", std::nullopt, {}},        // right text, wrong column
         {kEn, "玩家", std::nullopt, {}},
         {kEn, "BG", std::nullopt, {}},            // row 29's "BG" is in the Chinese column

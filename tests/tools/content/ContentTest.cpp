@@ -60,28 +60,36 @@ private:
     fs::path path_;
 };
 
-// The committed assets must be exactly what the generator writes today: a generator change
-// without regenerated files, or output that depends on anything but the code, fails here.
-TEST(GeneratedContent, CommittedAssetsAreReproducedByteForByte) {
+// `root` holds exactly `files`, byte for byte: a generator change without regenerated files,
+// or output that depends on anything but the code, fails here.
+void expectCommitted(const fs::path& root, const std::vector<tools::GeneratedFile>& files) {
     TempDir out;
-    std::vector<tools::GeneratedFile> files;
-    for (const auto& [path, bytes] : generated()) files.push_back({path, bytes});
     ASSERT_EQ(tools::writeContent(out.path(), files), "");
-
-    const auto committed = filesBelow(assetsDir());
+    const auto committed = filesBelow(root);
     const auto written = filesBelow(out.path());
-    ASSERT_FALSE(committed.empty()) << "no assets under " << assetsDir();
+    ASSERT_FALSE(committed.empty()) << "nothing under " << root;
     for (const auto& name : written)
         EXPECT_TRUE(committed.count(name)) << name << " is generated but not committed; run gen_content";
     for (const auto& name : committed)
         EXPECT_TRUE(written.count(name)) << name << " is committed but no longer generated";
     for (const auto& name : written) {
         if (!committed.count(name)) continue;
-        const auto a = engine::readFile((assetsDir() / name).string());
+        const auto a = engine::readFile((root / name).string());
         const auto b = engine::readFile((out.path() / name).string());
         ASSERT_TRUE(a && b) << name;
         EXPECT_TRUE(*a == *b) << name << " differs from the committed file; run gen_content";
     }
+}
+
+TEST(GeneratedContent, CommittedAssetsAreReproducedByteForByte) {
+    std::vector<tools::GeneratedFile> files;
+    for (const auto& [path, bytes] : generated()) files.push_back({path, bytes});
+    expectCommitted(assetsDir(), files);
+}
+
+// The native ads' button backgrounds, named by the shipped panels' btnbgname.
+TEST(GeneratedContent, CommittedStreamingAssetsAreReproducedByteForByte) {
+    expectCommitted(assetsDir().parent_path() / "streaming", tools::generateStreamingAssets());
 }
 
 TEST(GeneratedContent, WholeSetStaysSmall) {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/ExitPath.h"
 #include "app/GameSetup.h"
 #include "engine/host/jni/JniHost.h"
 #include "engine/host/jni/JniString.h"
@@ -78,6 +79,7 @@ void runGame(std::string contentDir, std::string dataDir) {
         const double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         e.runFrame(dt > 0.1 ? 0.1 : dt);  // a long stall (debugger, suspend) counts as one slow frame
+        if (app::shouldQuit(e)) break;   // the publisher's exit dialog was confirmed: saved, leave
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavAgent.h"
 #include "game/enemy/GrimbyPatrolling.h"
+#include "game/enemy/GrimbyScare.h"
 #include "game/flow/GAmeManger.h"
 #include "game/flow/GrimbyKillTriggerScript.h"
 #include "game/flow/PauseManager.h"
@@ -55,6 +56,9 @@ void RewardedContinue::Continue() {
     agent->ResetPath();
     patrol.patrolPointIndex = farthest;
 
+    // The scare holds the view on him and makes his volume ignore a new catch while it lasts:
+    // left set, the next catch would freeze the game with no panel.
+    if (GrimbyScare* scare = kill.scare.get()) scare->scaring = false;
     PauseManager::isDead = false;
     freezePlay(kill.flashLightScript, kill.grimbyPatrolling, kill.grimbyChasePlayer, kill.flashLightSway, kill.trevant,
                false);

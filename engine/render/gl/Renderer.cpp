@@ -23,6 +23,27 @@
 #include "engine/ui/Resources.h"
 #include "engine/ui/Text.h"
 
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+// The deflate stream of a written picture comes from zlib at its fastest level: several times
+// quicker than the writer's own compressor, for files a little larger. stb frees the result
+// with free().
+unsigned char* deflateFast(unsigned char* data, int length, int* outLength, int /*quality*/) {
+    uLongf size = compressBound(uLong(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (!out) return nullptr;
+    if (compress2(out, &size, data, uLong(length), Z_BEST_SPEED) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outLength = int(size);
+    return out;
+}
+}  // namespace
+#define STBIW_ZLIB_COMPRESS deflateFast
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -650,6 +671,9 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return false;
     std::string bytes;
     auto sink = [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size_t(size)); };
+    // A tool's picture, not an asset: one fixed filter ("up" suits rendered frames) instead of
+    // trying all five on every row, and the fast deflate above.
+    stbi_write_force_png_filter = 2;
     if (!stbi_write_png_to_func(sink, &bytes, width, height, 4, rgba.data(), width * 4)) return false;
     return writeFileAtomically(path, bytes);
 }

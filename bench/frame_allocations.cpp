@@ -1,7 +1,9 @@
 // Heap allocations in a steady frame of the level: standing, walking, and chased by Grimby.
-// Each case runs its scenario twice in this process, once to the end of its first second of
-// play and once 300 frames further; the difference of the two allocation counts, over 300, is
-// what one steady frame allocates (counter allocs_per_frame; the goal is 0).
+// Each case runs its scenario twice in this process after the first second of play, once 300
+// and once 600 frames further; the difference of the two allocation counts, over 300, is what
+// one steady frame allocates (counter allocs_per_frame; the goal is 0). Both runs end in the
+// same steady state, so what setting up and tearing down costs falls out of the difference; a
+// first run before them pays what a process does only once.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -88,8 +90,10 @@ long long allocationsOf(const std::string& script) {
 void measure(benchmark::State& state, const std::string& setUp) {
     const std::string warm = setUp + "frames 50\n";  // the first second of play
     for (auto _ : state) {
-        const long long shortRun = allocationsOf(warm);
-        const long long longRun = allocationsOf(warm + "frames " + std::to_string(kMeasuredFrames) + "\n");
+        const std::string frames = "frames " + std::to_string(kMeasuredFrames) + "\n";
+        allocationsOf(warm);  // what a process does once (caches, statics) is paid here
+        const long long shortRun = allocationsOf(warm + frames);
+        const long long longRun = allocationsOf(warm + frames + frames);
         state.counters["allocs_per_frame"] = double(longRun - shortRun) / kMeasuredFrames;
     }
 }

@@ -60,7 +60,8 @@ void GrimbyScare::describe(engine::TypeInfo<GrimbyScare>& t) {
         .field("standOff", &GrimbyScare::standOff)
         .field("seconds", &GrimbyScare::seconds)
         .field("scaring", &GrimbyScare::scaring)
-        .method("Begin", &GrimbyScare::Begin);
+        .method("Begin", &GrimbyScare::Begin)
+        .method("End", &GrimbyScare::End);
 }
 
 }  // namespace game

@@ -28,10 +28,13 @@ public:
     std::string pose = "Scare";
     float standOff = 1.1f;  // metres from the view to him, over the ground
     float seconds = 1.4f;   // game seconds from the catch to the defeat panel
-    bool scaring = false;  // from Begin() on; the view stays on him while it is set
+    bool scaring = false;  // from Begin() to End(); the view stays on him while it is set
 
     // Turns the view to him and screams. Inactive (Grimby switched off) it does nothing.
     void Begin();
+    // Lets the view go: the defeat calls it when its panel comes up, so that play taken up
+    // again from there looks where the player turns.
+    void End() { scaring = false; }
 
     void onAfterFrame() override;
 

@@ -32,6 +32,7 @@ void GrimbyKillTriggerScript::Defeat() {
 
 engine::Sequence GrimbyKillTriggerScript::ShowDefeatAfter(float seconds) {
     co_await engine::waitSeconds(seconds);
+    if (GrimbyScare* s = scare.get()) s->End();
     showDefeat();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "kits/controls/TouchPad.h"
+#include "sdk/ADManager.h"
 
 namespace app {
 
@@ -12,6 +13,16 @@ using engine::Vec2;
 using Kind = engine::platform::InputEvent::Kind;
 
 namespace {
+// The question in the build's language, as every text a player sees.
+struct QuitTexts {
+    const char *question, *quit, *stay;
+};
+QuitTexts quitTexts() {
+    const sdk::ADManager* bridge = sdk::ADManager::_instance.get();
+    if (bridge && bridge->isGuoNei) return {"退出游戏？", "退出 (Y)", "继续游戏 (N)"};
+    return {"Quit the game?", "Quit (Y)", "Keep playing (N)"};
+}
+
 engine::Button* usableButton(engine::Engine& e, const char* path) {
     engine::SceneObject* o = e.findPath(path);
     auto* b = o ? o->getComponent<engine::Button>() : nullptr;
@@ -125,14 +136,15 @@ void DesktopControls::appendDraws(Vec2 s, std::vector<engine::OverlayDraw>& out)
         d.x = b.x, d.y = b.y, d.w = b.w, d.h = b.h, d.text = t, d.size = size;
         out.push_back(d);
     };
+    const QuitTexts words = quitTexts();
     fill(0, 0, s.x, s.y, {0, 0, 0, 0.6f});
     fill(s.x * 0.5f - 260, s.y * 0.5f - 100, 520, 220, {0.08f, 0.08f, 0.1f, 0.95f});
-    text({s.x * 0.5f - 260, s.y * 0.5f + 20, 520, 80}, "Quit the game?", 36);
+    text({s.x * 0.5f - 260, s.y * 0.5f + 20, 520, 80}, words.question, 36);
     const Box q = quitButton(s), k = stayButton(s);
     fill(q.x, q.y, q.w, q.h, {0.45f, 0.1f, 0.1f, 1});
     fill(k.x, k.y, k.w, k.h, {0.2f, 0.2f, 0.25f, 1});
-    text(q, "Quit (Y)", 26);
-    text(k, "Keep playing (N)", 26);
+    text(q, words.quit, 26);
+    text(k, words.stay, 26);
 }
 
 void DesktopControls::labelInteract() {

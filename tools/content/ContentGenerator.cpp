@@ -1,5 +1,6 @@
 #include "tools/content/ContentGenerator.h"
 #include "tools/content/Furniture.h"
+#include "tools/content/GrimbyModels.h"
 
 #include "engine/core/FileIO.h"
 
@@ -14,6 +15,8 @@ std::vector<GeneratedFile> generateContent() {
     all.insert(all.end(), std::make_move_iterator(sounds.begin()), std::make_move_iterator(sounds.end()));
     std::vector<GeneratedFile> models = generateModels();
     all.insert(all.end(), std::make_move_iterator(models.begin()), std::make_move_iterator(models.end()));
+    std::vector<GeneratedFile> grimby = generateGrimbyModels();
+    all.insert(all.end(), std::make_move_iterator(grimby.begin()), std::make_move_iterator(grimby.end()));
     std::sort(all.begin(), all.end(), [](const GeneratedFile& a, const GeneratedFile& b) { return a.path < b.path; });
     return all;
 }

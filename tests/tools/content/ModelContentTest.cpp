@@ -1,6 +1,7 @@
 // The generated models as the game reads them: each committed file loads with the engine's
 // loader, names only pictures that exist, and its colliders fit inside it.
 #include "tools/content/Furniture.h"
+#include "tools/content/GrimbyModels.h"
 
 #include "engine/core/FileIO.h"
 #include "engine/model/ModelLoader.h"
@@ -47,3 +48,28 @@ TEST(GeneratedModels, LoadAsTheGameReadsThemAndNameOnlyPicturesThatExist) {
 }
 
 }  // namespace
+
+// Grimby's parts load as the game reads them, each hanging from (or rising above) its joint at
+// the origin, so the level's joints turn them about the right place.
+TEST(GeneratedModels, GrimbysPartsLoadAndTurnAboutTheirJoints) {
+    struct Case {
+        const char* name;
+        double lowY, highY;  // metres from the joint
+    };
+    const Case cases[] = {
+        {"grimby_head", 0, 0.42}, {"grimby_torso", -0.03, 0.98}, {"grimby_arm", -1.32, 0}, {"grimby_leg", -1.0, 0},
+    };
+    ASSERT_EQ(tools::grimbyParts().size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string("models/") + c.name + ".glb";
+        const auto bytes = engine::readFile((assetsDir() / path).string());
+        ASSERT_TRUE(bytes) << path << " is missing";
+        engine::ModelResult r = engine::loadModel(*bytes, path);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_GT(r.model->triangleCount(), 0u);
+        EXPECT_NEAR(r.model->boundsMin.y, c.lowY, 0.01);
+        EXPECT_NEAR(r.model->boundsMax.y, c.highY, 0.01);
+        EXPECT_LE(r.model->boundsMax.x, 0.26) << "thin";
+    }
+}

@@ -112,7 +112,8 @@ bool DesktopControls::take(const engine::platform::InputEvent& e, Vec2 screen) {
             if (auto* pad = engine_.findFirst<kits::TouchPad>(); pad && pad->isActiveAndEnabled())
                 pad->addScriptMovement(e.motion);
             return true;
-        case Kind::PointerUp: return confirm_ || (e.pointer == 0 && captured_);
+        // Releases always go on, so a press begun before the question or the capture ends.
+        case Kind::PointerUp: return false;
         case Kind::Wheel: return confirm_;
         case Kind::Resized: return false;
     }

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Process start to the first drawn frame: grimby play against a bare SDL2 + OpenGL program that
+# only clears and swaps (bench_bare_first_swap), in turns, RUNS times each, at 1280 x 720 on
+# SDL's offscreen driver unless a display is set. Prints both medians and their ratio.
+#   bench/first_frame.sh [RUNS] [BUILD_DIR]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+runs="${1:-9}"
+build="${2:-$here/../build/default}"
+export ALSOFT_DRIVERS=null
+shot="$(mktemp --suffix=.png)"
+trap 'rm -f "$shot"' EXIT
+median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+game=(); bare=()
+for ((i = 0; i < runs; i++)); do
+    game+=("$("$build/app/grimby" play --frames 1 --size 1280x720 --screenshot "$shot" 2>&1 |
+              sed -n 's/.*first frame drawn after \([0-9.]*\) ms.*/\1/p')")
+    bare+=("$("$build/bench/bench_bare_first_swap" 1280 720 | sed -n 's/first swap after \([0-9.]*\) ms/\1/p')")
+done
+g=$(printf '%s\n' "${game[@]}" | median)
+b=$(printf '%s\n' "${bare[@]}" | median)
+echo "grimby play, first frame: $g ms (median of $runs)"
+echo "bare SDL2 + GL, first swap: $b ms (median of $runs)"
+awk -v g="$g" -v b="$b" 'BEGIN {printf "ratio: %.2f; what the game adds: %.1f ms\n", g / b, g - b}'

@@ -35,6 +35,7 @@ struct PlayArgs {
     int width = 1280, height = 720;
     bool es = false;
     bool bot = false;
+    bool hostOverlay = true;  // false: the game's own interface alone (screenshots of it)
 };
 
 bool parsePlayArgs(const std::vector<std::string>& args, PlayArgs& p, std::string& error) {
@@ -76,6 +77,8 @@ bool parsePlayArgs(const std::vector<std::string>& args, PlayArgs& p, std::strin
             p.es = true;
         } else if (a == "--bot") {
             p.bot = true;
+        } else if (a == "--no-overlay") {
+            p.hostOverlay = false;
         } else {
             error = "play: unexpected argument \"" + a + "\"";
             return false;
@@ -218,7 +221,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
     }
 
     std::unique_ptr<engine::HostOverlayView> overlay;
-    if (simulated) overlay = std::make_unique<engine::HostOverlayView>(*simulated);
+    if (simulated && play.hostOverlay) overlay = std::make_unique<engine::HostOverlayView>(*simulated);
     PlayInput input(e, overlay.get());
     DesktopControls desktop(e, overlay.get());
     desktop.labelInteract();

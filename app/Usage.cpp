@@ -24,6 +24,7 @@ const std::vector<OptionHelp>& playOptions() {
         {"--size", "WxH", "window size in pixels (default 1280x720)"},
         {"--gles", "", "ask for an OpenGL ES 3.0 context instead of OpenGL 3.3 core"},
         {"--bot", "", "let the autonomous player play"},
+        {"--no-overlay", "", "draw none of the simulated host's ads and pages (pictures of the game's own interface)"},
         {"--script", "FILE", "run a scenario script's commands undrawn first, then draw from there"},
     };
     return options;

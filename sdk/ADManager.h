@@ -51,6 +51,17 @@ struct TimerAlreadyWaiting : std::logic_error {
     explicit TimerAlreadyWaiting(const std::string& what) : std::logic_error(what) {}
 };
 
+// The texts a rewarded video's outcome toasts, by build (not by interface language).
+struct VideoToast {
+    const char* domestic;
+    const char* overseas;
+};
+inline constexpr VideoToast kToastComplete{"成功获得奖励", "Reward for success"};
+inline constexpr VideoToast kToastFailed{"暂时无广告", "No advertising for the time being"};
+inline constexpr VideoToast kToastClosed{"未观看完整视频无法获得奖励", "No reward for not watching full video"};
+inline constexpr VideoToast kToastShown{"观看完整视频可获得奖励", "Watch the full video for a reward"};
+inline constexpr VideoToast kVideoToasts[] = {kToastComplete, kToastFailed, kToastClosed, kToastShown};
+
 class ADManager : public engine::Component {
 public:
     static void describe(engine::TypeInfo<ADManager>& t);
@@ -151,7 +162,7 @@ private:
     bool interstitialRefused();
     void runTimers(float dt);
     engine::SceneObject& child(const char* path);
-    std::string toastText(const char* domestic, const char* overseas) const;
+    std::string toastText(const VideoToast& toast) const;
 
     std::vector<Timer> times;
     std::vector<TimerKey> timerSnapshot_;  // reused every frame

@@ -5,9 +5,9 @@
 
 namespace sdk {
 
-std::string ADManager::toastText(const char* domestic, const char* overseas) const {
+std::string ADManager::toastText(const VideoToast& toast) const {
     // By build, not by interface language.
-    return isGuoNei ? domestic : overseas;
+    return isGuoNei ? toast.domestic : toast.overseas;
 }
 
 void ADManager::showVideo(std::shared_ptr<ADCallback> adc, int index) {
@@ -42,27 +42,27 @@ void ADManager::onVideoComplete() {
     engine().log().info("==onVideoComplete==");
     if (action) runCopy(action);
     else if (auto l = adcallback) l->onVideoComplete(ADIndex);
-    androidToast(toastText("成功获得奖励", "Reward for success"));
+    androidToast(toastText(kToastComplete));
 }
 
 void ADManager::onVideoFailed() {
     engine().log().info("==onVideoFailed==");
     if (auto l = adcallback) l->onVideoFailed(ADIndex);
     runCopy(falsecb);
-    androidToast(toastText("暂时无广告", "No advertising for the time being"));
+    androidToast(toastText(kToastFailed));
 }
 
 void ADManager::onVideoClose() {
     engine().log().info("==onVideoClose==");
     if (auto l = adcallback) l->onVideoClose(ADIndex);
     runCopy(falsecb);
-    androidToast(toastText("未观看完整视频无法获得奖励", "No reward for not watching full video"));
+    androidToast(toastText(kToastClosed));
 }
 
 void ADManager::onVideoShow() {
     engine().log().info("==onVideoShow==");
     if (auto l = adcallback) l->onVideoShow(ADIndex);
-    androidToast(toastText("观看完整视频可获得奖励", "Watch the full video for a reward"));
+    androidToast(toastText(kToastShown));
 }
 
 void ADManager::androidToast(const std::string& str) { call("androidToast", {str}); }

@@ -112,8 +112,8 @@ Json controls() {
 Json nativeAd(const std::string& panelPath, double ax, double ay, double px, double py, const std::string& posid,
               int adIndex, const std::string& buttonBackground) {
     const std::string path = panelPath + "/NativeAd";
-    Json tag = object("Tag", {rectAt(0, 1, 32, -18, 56, 28), image("ui/panel.png", vec(0.9, 0.75, 0.2, 0.9))},
-                      {object("Label", {stretch(), text("AD", 18, kMiddleCenter, vec(0.1, 0.05, 0, 1))})});
+    Json tag = object("Tag", {rectAt(0, 1, 36, -20, 60, 30), image("ui/panel.png", vec(1, 1, 1, 1))},
+                      {object("Label", {stretch(), text("AD", 18, kMiddleCenter, vec(1, 0.82, 0.3, 1))})});
     Json logo = object("Logo", {rectAt(0, 0, 70, 40, 120, 60), image("ui/logo.png", vec(1, 1, 1, 1))});
     Json click = object("ClickBtn",
                         {rectAt(1, 0, -95, 36, 170, 52), image("ui/button.png"),
@@ -208,7 +208,7 @@ Json pauseMenu() {
     Json menu = panel("PauseMenu",
                       {label("Title", "PAUSE", 56, 0.5, 1, 0, -60, 400, 80), button("Resume", "Resume", 0, 1, 200, -60, resume),
                        button("Restart", "Restart", 0, 0, 200, 60, {managerCall("Restart")}), categories, panels,
-                       nativeAd("Canvas/PauseMenu", 1, 1, -200, -90, "native_pause", 0, "native_btn_gold")},
+                       nativeAd("Canvas/PauseMenu", 1, 1, -200, -110, "native_pause", 0, "native_btn_gold")},
                       {{{"type", "Animator"}, {"states", Json::array({{{"name", "Menu In"}, {"length", num(0.2)}, {"tracks", grow}}})}},
                        {{"type", "InertEnable"}, {"isdelay", true}}});
     return inactive(menu);

@@ -10,3 +10,15 @@ for s in begin_panel flashlight_cone grimby_corridor grimby_scare victory_panel;
         --screenshot docs/images/$s.png >/dev/null
     rm -rf "$data"
 done
+# The interface of each build, reached through the start-up scene as a player reaches it:
+# domestic (region CN, all Chinese) and overseas (region EN, all English), on an ad channel.
+for build in domestic:CN overseas:EN; do
+    name=${build%%:*}
+    region=${build#*:}
+    for s in begin pause victory defeat; do
+        data=$(mktemp -d)
+        "$GRIMBY" play --scene 0 --region "$region" --channel 1 --no-overlay --data "$data" --script docs/images/shots/build_$s.scn \
+            --frames 10 --size 960x540 --screenshot docs/images/${name}_$s.png >/dev/null
+        rm -rf "$data"
+    done
+done

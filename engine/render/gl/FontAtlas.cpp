@@ -1,6 +1,5 @@
 #include "engine/render/gl/FontAtlas.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -55,32 +54,11 @@ FontAtlas::~FontAtlas() = default;
 
 bool FontAtlas::isOpen() const { return face_ && face_->face; }
 
-namespace {
-std::string findChineseFont() {
-    std::string found;
-    if (!FcInit()) return found;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn"));
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult res;
-    if (FcPattern* match = FcFontMatch(nullptr, pat, &res)) {
-        FcChar8* file = nullptr;
-        FcCharSet* cs = nullptr;
-        // Only a face that really covers Chinese will do; a Latin-only fallback would draw boxes.
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-            FcPatternGetCharSet(match, FC_CHARSET, 0, &cs) == FcResultMatch && FcCharSetHasChar(cs, 0x94A5))
-            found = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-    return found;
-}
-}  // namespace
 
 bool FontAtlas::open(const std::string& path, std::string* error) {
-    std::string file = path.empty() ? findChineseFont() : path;
+    const std::string& file = path;
     if (file.empty()) {
-        if (error) *error = "fontconfig knows no font that covers Chinese (install fonts-noto-cjk)";
+        if (error) *error = "no font file named";
         return false;
     }
     auto f = std::make_unique<Face>();

@@ -1,7 +1,8 @@
 #pragma once
 // Glyphs rasterised by FreeType into one coverage atlas, shared by every text on screen.
-// The face is the CJK font fontconfig finds for Chinese (it carries Latin too), so Chinese
-// and English texts come from the same face. A glyph is rasterised once per pixel size; when
+// The face is the game's own font file (content/fonts, a subset of Noto Sans CJK SC holding
+// every character the game shows, Latin included), the same on every platform: nothing is
+// looked up on the machine at run time. A glyph is rasterised once per pixel size; when
 // the atlas fills up it is cleared and refilled with what the next frames ask for.
 #include <cstdint>
 #include <memory>
@@ -34,8 +35,10 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    // Opens the font file, or fontconfig's best match for Chinese when path is empty.
-    // False with the reason.
+    // The game's font, relative to the content folder.
+    static constexpr const char* kGameFont = "fonts/NotoSansCJKsc-Grimby.otf";
+
+    // Opens a font file (the first face of a collection). False with the reason.
     bool open(const std::string& path, std::string* error);
     bool isOpen() const;
     const std::string& fontFile() const { return file_; }

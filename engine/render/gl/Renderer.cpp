@@ -293,7 +293,7 @@ struct Renderer::Impl {
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
         std::string why;
-        fontOk = font.open({}, &why);
+        fontOk = font.open(joinPath(engine.config().contentDir, FontAtlas::kGameFont), &why);
         if (!fontOk) engine.log().error("renderer: texts are not drawn: " + why);
         ok = true;
         return true;

@@ -21,6 +21,7 @@ const Known kKnown[] = {
     {"--seed", "3", false},     {"--scene", "1", false},        {"--video", "close", false}, {"--profile", nullptr, false},
     {"--help", nullptr, false}, {"--screenshot", "a.png", true}, {"--frames", "5", true},    {"--size", "320x180", true},
     {"--gles", nullptr, true},  {"--bot", nullptr, true},        {"--script", "s.scn", true},
+    {"--no-overlay", nullptr, true},
 };
 
 bool parses(const std::vector<std::string>& args, std::vector<std::string>& rest, std::string& error) {

@@ -1,8 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/render/gl/FontAtlas.h"
 
 using engine::gl::FontAtlas;
+
+namespace {
+// The game's font, from the content folder CTest names.
+std::string gameFont() {
+    const char* dir = std::getenv("GRIMBY_CONTENT");
+    return std::string(dir && *dir ? dir : "content") + "/" + FontAtlas::kGameFont;
+}
+}  // namespace
 
 TEST(FontAtlas, DecodesUtf8AndReplacesBrokenBytes) {
     EXPECT_EQ(engine::gl::decodeUtf8("钥匙: 3"), U"钥匙: 3");
@@ -14,7 +25,7 @@ TEST(FontAtlas, DecodesUtf8AndReplacesBrokenBytes) {
 TEST(FontAtlas, TheChineseFaceHasTheGameGlyphs) {
     FontAtlas f;
     std::string why;
-    ASSERT_TRUE(f.open({}, &why)) << why;
+    ASSERT_TRUE(f.open(gameFont(), &why)) << why;
     for (char32_t c : {U'钥', U'匙', U'门', U'K', U'3'}) {
         const auto& g = f.glyph(c, 24);
         EXPECT_TRUE(g.inFont) << int(c);
@@ -23,10 +34,19 @@ TEST(FontAtlas, TheChineseFaceHasTheGameGlyphs) {
     EXPECT_FALSE(f.glyph(0x10FFFD, 24).inFont);  // a private-use character no font has
 }
 
+TEST(FontAtlas, AMissingFontFileIsRefusedWithItsName) {
+    FontAtlas f;
+    std::string why;
+    EXPECT_FALSE(f.open("/nonexistent/font.otf", &why));
+    EXPECT_NE(why.find("/nonexistent/font.otf"), std::string::npos) << why;
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_FALSE(f.open({}, &why));
+}
+
 TEST(FontAtlas, LayoutWrapsAndAligns) {
     FontAtlas f;
     std::string why;
-    ASSERT_TRUE(f.open({}, &why)) << why;
+    ASSERT_TRUE(f.open(gameFont(), &why)) << why;
     auto top = [](const std::vector<engine::gl::TextQuad>& q) {
         float t = -1e9f;
         for (auto& x : q) t = std::max(t, x.y1);

@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "kits/controls/TouchPad.h"
+#include "localisation/LanguageManager.h"
 #include "sdk/ADManager.h"
 
 namespace app {
@@ -13,15 +14,16 @@ using engine::Vec2;
 using Kind = engine::platform::InputEvent::Kind;
 
 namespace {
-// The question in the build's language, as every text a player sees.
+// The question in the build's language, as every text a player sees: through the translation
+// table's rows, so the game's font holds its characters too.
 struct QuitTexts {
-    const char *question, *quit, *stay;
+    std::string question, quit, stay;
 };
-QuitTexts quitTexts() {
-    const sdk::ADManager* bridge = sdk::ADManager::_instance.get();
-    if (bridge && bridge->isGuoNei) return {"退出游戏？", "退出 (Y)", "继续游戏 (N)"};
-    return {"Quit the game?", "Quit (Y)", "Keep playing (N)"};
+std::string shown(const char* english) {
+    if (!sdk::ADManager::_instance || !loc::LanguageManager::_instance) return english;
+    return loc::LanguageManager::getLanguageText(english);
 }
+QuitTexts quitTexts() { return {shown("Quit the game?"), shown("Quit (Y)"), shown("Keep playing (N)")}; }
 
 engine::Button* usableButton(engine::Engine& e, const char* path) {
     engine::SceneObject* o = e.findPath(path);
@@ -131,7 +133,7 @@ void DesktopControls::appendDraws(Vec2 s, std::vector<engine::OverlayDraw>& out)
         d.x = x, d.y = y, d.w = w, d.h = h, d.color = c;
         out.push_back(d);
     };
-    auto text = [&](const Box& b, const char* t, int size) {
+    auto text = [&](const Box& b, const std::string& t, int size) {
         D d;
         d.kind = D::Kind::Text;
         d.x = b.x, d.y = b.y, d.w = b.w, d.h = b.h, d.text = t, d.size = size;

@@ -204,6 +204,9 @@ constinit const LanguageConfig::Table LanguageConfig::languageArray = {{
     Row{"1.0", "控制台", "Console"}, // 188
     Row{"1.0", "广告", "AD"}, // 189
     Row{"1.0", "了解更多", "Learn more"}, // 190
+    Row{"1.0", "退出游戏？", "Quit the game?"}, // 191
+    Row{"1.0", "退出 (Y)", "Quit (Y)"}, // 192
+    Row{"1.0", "继续游戏 (N)", "Keep playing (N)"}, // 193
 }};
 
 std::string_view LanguageConfig::at(std::size_t row, std::size_t column) {

@@ -20,6 +20,7 @@ GameSetup::GameSetup(const Options& options) : options_(options) {
     config.dataDir = options.dataDir;
     config.streamingAssetsDir = engine::joinPath(config.contentDir, "streaming");
     config.seed = options.seed;
+    config.survivesProgrammingFaults = options.survivesProgrammingFaults;
     engine_ = std::make_unique<engine::Engine>(types_, config);
     addAllSystems(*engine_);
 }

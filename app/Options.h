@@ -15,6 +15,7 @@ struct Options {
     bool profile = false;
     std::string video = "complete";  // how the simulated host ends a rewarded video: complete|close|failed
     bool help = false;               // --help: print the command's options and do nothing else
+    bool survivesProgrammingFaults = false;  // the phone: faults of our own code are logged, not fatal
 };
 
 }  // namespace app

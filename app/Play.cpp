@@ -10,7 +10,7 @@
 #include "app/ExitPath.h"
 #include "app/GameSetup.h"
 #include "app/PlayInput.h"
-#include "app/ScenarioScript.h"
+#include "app/ScenarioRunner.h"
 #include "app/Sim.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/openal/OpenAlDevice.h"
@@ -124,17 +124,9 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
     // A script is read before anything opens, so a bad one costs nothing.
     std::vector<ScriptCommand> script;
     if (!play.script.empty()) {
-        auto text = engine::readFile(play.script);
-        if (!text) {
-            err << "grimby: cannot read script " << play.script << "\n";
-            return 2;
-        }
-        try {
-            script = parseScript(*text);
-        } catch (const ScriptError& x) {
-            err << play.script << ": line " << x.line << ": " << x.what() << "\n";
-            return 2;
-        }
+        auto loaded = loadScript(play.script, err);
+        if (!loaded) return 2;
+        script = std::move(*loaded);
     }
 
     const bool shooting = !play.screenshot.empty();
@@ -193,29 +185,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
     if (!script.empty()) {
         SimContext sim(e, std::cout);
         scripting = &sim;
-        SimCommandTable table;
-        addCoreSimCommands(table);
-        addPlayerSimCommands(table);
-        addBotSimCommand(table);
-        addGotoSimCommand(table);
-        int code = 0;
-        for (const ScriptCommand& c : script) {
-            auto it = table.find(c.name);
-            try {
-                if (it == table.end()) throw ScriptError(c.line, "\"" + c.name + "\" is not available in this build");
-                it->second(sim, c);
-            } catch (const ExpectationFailed& x) {
-                sim.flush();
-                err << play.script << ": FAIL line " << c.line << ": " << x.what() << "\n";
-                code = 1;
-            } catch (const ScriptError& x) {
-                sim.flush();
-                err << play.script << ": line " << x.line << ": " << x.what() << "\n";
-                code = 2;
-            }
-            if (code) break;
-        }
-        sim.flush();
+        const int code = runScript(sim, script, play.script, std::cout, err);
         scripting = nullptr;
         if (code) return code;
     }

@@ -101,7 +101,7 @@ void checkExpect(const ScriptCommand& c) {
         if (a.size() - 1 < lo || a.size() - 1 > hi)
             throw ScriptError(c.line, "expect " + what + ": wrong number of arguments");
     };
-    if (what == "log" || what == "nolog") need(1, 1);
+    if (what == "log" || what == "nolog" || what == "error") need(1, 1);
     else if (what == "host") need(1, 64);
     else if (what == "active") {
         need(2, 2);
@@ -110,7 +110,7 @@ void checkExpect(const ScriptCommand& c) {
     else if (what == "scene") {
         need(1, 1);
         checkArg(A::Int, a[1], c.line, "expect scene");
-    } else throw ScriptError(c.line, "expect: unknown kind \"" + what + "\" (log, nolog, host, active, field, scene)");
+    } else throw ScriptError(c.line, "expect: unknown kind \"" + what + "\" (log, error, nolog, host, active, field, scene)");
 }
 
 }  // namespace

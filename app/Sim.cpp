@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameSetup.h"
+#include "app/ScenarioRunner.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Text.h"
 
@@ -16,8 +17,24 @@ void SimContext::flush() {
     for (auto& l : pending_) {
         out_ << l << '\n';
         lines_.push_back(std::move(l));
+        origins_.push_back(commandLine);
+        claimed_.push_back(false);
     }
     pending_.clear();
+}
+
+bool isErrorLine(const std::string& line) { return line.rfind("E ", 0) == 0; }
+
+bool SimContext::claimError(size_t index) {
+    if (index >= lines_.size() || claimed_[index] || !isErrorLine(lines_[index])) return false;
+    claimed_[index] = true;
+    return true;
+}
+
+std::optional<SimContext::Stray> SimContext::firstUnclaimedError() const {
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (isErrorLine(lines_[i]) && !claimed_[i]) return Stray{origins_[i], lines_[i]};
+    return std::nullopt;
 }
 
 void SimContext::runFrames(long long n) {
@@ -92,18 +109,8 @@ std::string freshDataDir(const std::string& scriptPath, std::uint64_t seed) {
 }  // namespace
 
 int runSim(const std::string& scriptPath, const Options& options, std::ostream& out, std::ostream& err) {
-    auto text = engine::readFile(scriptPath);
-    if (!text) {
-        err << "cannot read script " << scriptPath << "\n";
-        return 2;
-    }
-    std::vector<ScriptCommand> script;
-    try {
-        script = parseScript(*text);
-    } catch (const ScriptError& e) {
-        err << scriptPath << ": line " << e.line << ": " << e.what() << "\n";
-        return 2;
-    }
+    auto script = loadScript(scriptPath, err);
+    if (!script) return 2;
 
     Options opts = options;
     bool ownData = opts.dataDir.empty();
@@ -119,37 +126,15 @@ int runSim(const std::string& scriptPath, const Options& options, std::ostream& 
             sim.emit(std::string(level == engine::LogLevel::Error ? "E " : "I ") + std::string(line));
         });
         game.engine().profile().setEnabled(opts.profile);
-        if (!game.start()) {
+        if (game.start()) {
+            sim.flush();
+            code = runScript(sim, *script, scriptPath, out, err);
+            if (opts.profile) err << game.engine().profile().report();
+        } else {
             sim.flush();
             err << "the start scene " << opts.scene << " could not be loaded\n";
-            return 2;
+            code = 2;
         }
-        sim.flush();
-
-        SimCommandTable table;
-        addCoreSimCommands(table);
-        addPlayerSimCommands(table);
-        addBotSimCommand(table);
-        addGotoSimCommand(table);
-        for (const ScriptCommand& c : script) {
-            auto it = table.find(c.name);
-            try {
-                if (it == table.end()) throw ScriptError(c.line, "\"" + c.name + "\" is not available in this build");
-                it->second(sim, c);
-            } catch (const ExpectationFailed& e) {
-                sim.flush();
-                out << "FAIL line " << c.line << ": " << e.what() << "\n";
-                code = 1;
-                break;
-            } catch (const ScriptError& e) {
-                sim.flush();
-                err << scriptPath << ": line " << e.line << ": " << e.what() << "\n";
-                code = 2;
-                break;
-            }
-        }
-        sim.flush();
-        if (opts.profile) err << game.engine().profile().report();
     }
     if (ownData) {
         std::error_code ec;

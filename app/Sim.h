@@ -1,12 +1,13 @@
 #pragma once
-// `grimby sim SCRIPT`: the game headless, driven by a scenario script.
+// `grimby sim SCRIPT`: the game headless, driven by a scenario script (app/ScenarioRunner.h
+// runs it and says what each exit code means).
 // Output, one event a line: "I text" (information log), "E text" (error log),
-// "H method arg|arg" (a host call). Exit 0 when every expectation held; 1 with
-// "FAIL line N: ..." for the first that did not; 2 for a script that cannot be read or run.
+// "H method arg|arg" (a host call).
 #include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,16 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     size_t cursor = 0;
 
+    // The script line running now (0 while the start scene loads); each output line keeps it.
+    int commandLine = 0;
+    // Error lines must each be claimed by an `expect error`, or the run fails.
+    bool claimError(size_t index);
+    struct Stray {
+        int commandLine;
+        std::string text;
+    };
+    std::optional<Stray> firstUnclaimedError() const;
+
     // An object from a path or "@Type" / "@Type#N" (N counts from 1); the component for @forms.
     struct Target {
         engine::SceneObject* object = nullptr;
@@ -48,6 +59,8 @@ private:
     std::ostream& out_;
     std::vector<std::string> pending_;
     std::vector<std::string> lines_;
+    std::vector<int> origins_;     // commandLine when each line was printed
+    std::vector<bool> claimed_;
 };
 
 // Raised by an expectation that does not hold.
@@ -57,6 +70,8 @@ struct ExpectationFailed : std::runtime_error {
 
 using SimCommand = std::function<void(SimContext&, const ScriptCommand&)>;
 using SimCommandTable = std::map<std::string, SimCommand>;
+
+bool isErrorLine(const std::string& line);
 
 // The runner's commands; modules with commands of their own add them in their own file.
 void addCoreSimCommands(SimCommandTable& table);

@@ -59,6 +59,23 @@ void expect(SimContext& s, const ScriptCommand& c) {
             }
         fail("expected a log line containing \"" + text + "\", saw " +
              (last.empty() ? std::string("no log line since the cursor") : "last \"" + last + "\""));
+    } else if (kind == "error") {
+        // Claims the error line, so the run may end with it; an error line no expectation
+        // claims fails the run.
+        const std::string& text = c.args[1];
+        for (size_t i = s.cursor; i < lines.size(); ++i)
+            if (isErrorLine(lines[i]) && lines[i].find(text) != std::string::npos && s.claimError(i)) {
+                s.cursor = i + 1;
+                return;
+            }
+        std::string last;
+        for (size_t i = lines.size(); i-- > s.cursor;)
+            if (isErrorLine(lines[i])) {
+                last = lines[i];
+                break;
+            }
+        fail("expected an error line containing \"" + text + "\", saw " +
+             (last.empty() ? std::string("no error line since the cursor") : "last \"" + last + "\""));
     } else if (kind == "nolog") {
         const std::string& text = c.args[1];
         for (size_t i = s.cursor; i < lines.size(); ++i)

@@ -7,6 +7,7 @@
 #include "app/Play.h"
 #include "app/Sim.h"
 #include "app/Usage.h"
+#include "engine/core/Engine.h"
 
 static int usage() {
     std::cerr << app::usageText();
@@ -28,20 +29,27 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ios::sync_with_stdio(false);
-    if (args[0] == "sim") {
-        if (options.help) {
-            std::cout << app::simUsageText();
-            return 0;
+    try {
+        if (args[0] == "sim") {
+            if (options.help) {
+                std::cout << app::simUsageText();
+                return 0;
+            }
+            if (rest.size() != 1) return usage();
+            return app::runSim(rest[0], options, std::cout, std::cerr);
         }
-        if (rest.size() != 1) return usage();
-        return app::runSim(rest[0], options, std::cout, std::cerr);
-    }
-    if (args[0] == "play") {
-        if (options.help) {
-            std::cout << app::playUsageText();
-            return 0;
+        if (args[0] == "play") {
+            if (options.help) {
+                std::cout << app::playUsageText();
+                return 0;
+            }
+            return app::runPlay(options, rest, std::cerr);
         }
-        return app::runPlay(options, rest, std::cerr);
+    } catch (const engine::ProgrammingFault& e) {
+        // Logged already where it was met; the desktop stops on it, as tests do.
+        std::cout.flush();
+        std::cerr << "grimby: stopped on a programming fault: " << e.what() << "\n";
+        return 1;
     }
     std::cerr << "grimby: unknown command \"" << args[0] << "\"\n";
     return usage();

@@ -48,7 +48,7 @@ Arg parseArg(std::string_view text, ArgKind to) {
             break;
         }
     }
-    throw std::invalid_argument("\"" + std::string(text) + "\" is not " + argKindName(to));
+    throw BadArgument("\"" + std::string(text) + "\" is not " + argKindName(to));
 }
 
 Arg convertArg(const Arg& a, ArgKind to) {
@@ -56,7 +56,7 @@ Arg convertArg(const Arg& a, ArgKind to) {
     if (std::holds_alternative<std::string>(a)) return parseArg(std::get<std::string>(a), to);
     if (std::holds_alternative<std::monostate>(a)) {
         if (to == ArgKind::String) return std::string();
-        throw std::invalid_argument(std::string("the method takes ") + argKindName(to) + " and none was given");
+        throw BadArgument(std::string("the method takes ") + argKindName(to) + " and none was given");
     }
     switch (to) {
         case ArgKind::Bool:
@@ -74,7 +74,7 @@ Arg convertArg(const Arg& a, ArgKind to) {
         case ArgKind::String: return argText(a);
         case ArgKind::None: break;
     }
-    throw std::invalid_argument(argText(a) + " is not " + argKindName(to));
+    throw BadArgument(argText(a) + " is not " + argKindName(to));
 }
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <typeinfo>
+#include <variant>
 
 #include "engine/core/Text.h"
 #include "engine/host/HostBridge.h"
@@ -33,9 +37,24 @@ Engine::~Engine() {
 
 HostBridge& Engine::host() { return host_ ? *host_ : noHost; }
 
-void Engine::reportFailure(Component& c, const char* what, const char* reason) {
+bool isProgrammingFault(const std::exception& e) {
+    return dynamic_cast<const std::logic_error*>(&e) || dynamic_cast<const std::bad_optional_access*>(&e) ||
+           dynamic_cast<const std::bad_variant_access*>(&e) || dynamic_cast<const std::bad_function_call*>(&e) ||
+           dynamic_cast<const std::bad_cast*>(&e);
+}
+
+void Engine::reportFailure(Component& c, const char* what, const std::exception& e) {
     // Reasons carry outside text (a host's exception, an argument that did not convert).
-    log_.error(c.describeSelf() + ": " + printable(what, 80) + " failed: " + printable(reason, 400));
+    std::string line = c.describeSelf() + ": " + printable(what, 80) + " failed: ";
+    if (!isProgrammingFault(e) || config_.survivesProgrammingFaults) {
+        log_.error(line + printable(e.what(), 400));
+        return;
+    }
+    std::string fault = line + "programming fault: " + printable(e.what(), 400);
+    log_.error(fault);
+    // Inside a frame the rest of it still runs, so the engine is whole when the frame throws.
+    if (!inFrame_) throw ProgrammingFault(fault);
+    if (!pendingFault_) pendingFault_ = std::move(fault);
 }
 
 // ---- scene graph ----
@@ -207,13 +226,15 @@ void Engine::resumeSequence(Running& r) {
     if (p.error) {
         std::exception_ptr e = p.error;
         p.error = nullptr;
+        r.handle.destroy();  // first: reporting a programming fault may throw
+        r.handle = {};
         try {
             std::rethrow_exception(e);
+        } catch (const ProgrammingFault&) {
+            throw;  // logged already, by the step inside the sequence that met it
         } catch (const std::exception& ex) {
-            if (owner) reportFailure(*owner, "sequence", ex.what());
+            if (owner) reportFailure(*owner, "sequence", ex);
         }
-        r.handle.destroy();
-        r.handle = {};
         return;
     }
     if (r.handle.done()) {

@@ -9,6 +9,8 @@
 //   4. physics steps                8. destroy what was marked; a requested scene load
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -35,7 +37,18 @@ struct EngineConfig {
     std::string dataDir;           // the app's persistent-data folder; empty: nothing persists
     std::string streamingAssetsDir;
     std::uint64_t seed = 1;
+    // A phone logs a fault of our own code and plays on; tests and the runner must stop on it.
+    bool survivesProgrammingFaults = false;
 };
+
+// A fault of our own code met inside a step: std::logic_error and its kin (a bad optional,
+// variant, cast or empty function), that is a broken invariant, never bad content or a failing
+// host. The step is logged like any failure; then the frame finishes and runFrame throws this
+// (between frames the call that met it throws at once), unless survivesProgrammingFaults.
+struct ProgrammingFault : std::logic_error {
+    explicit ProgrammingFault(const std::string& what) : std::logic_error(what) {}
+};
+bool isProgrammingFault(const std::exception& e);
 
 class Engine {
 public:
@@ -139,16 +152,19 @@ public:
     void invoke(Component& owner, const std::string& method, double delay);
     void cancelInvokes(Component& owner);
 
-    // Calls fn as a step of c; a failure is logged with c's type and path.
+    // Calls fn as a step of c; a failure is logged with c's type and path. Content and host
+    // faults end only that step; a programming fault also fails the frame (ProgrammingFault).
     template <class Fn>
     void guarded(Component& c, const char* what, Fn&& fn) {
         try {
             fn();
+        } catch (const ProgrammingFault&) {
+            throw;  // logged already, by the step that met it
         } catch (const std::exception& e) {
-            reportFailure(c, what, e.what());
+            reportFailure(c, what, e);
         }
     }
-    void reportFailure(Component& c, const char* what, const char* reason);
+    void reportFailure(Component& c, const char* what, const std::exception& e);
 
     // Calls a bindable method by name on the first component of `object` that has it.
     // Errors (no such method, bad argument, failure inside) are logged, not thrown.
@@ -170,6 +186,7 @@ private:
     // A change of a component's state, as it was when the change was made.
     struct Transition { Component* component; bool objectActive; bool activeAndEnabled; unsigned ordinal; };
 
+    void throwPendingFault();
     void deliverMessages();
     void runCreationSteps();
     void runFirstFrames();
@@ -202,6 +219,8 @@ private:
     std::vector<Message> delivering_;  // this frame's messages; kept for its capacity
     Profile profile_;
     HostBridge* host_ = nullptr;
+    bool inFrame_ = false;
+    std::optional<std::string> pendingFault_;  // the frame's first programming fault
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemsByType_;
 

@@ -24,6 +24,11 @@ void Engine::runFrame(double realDt) {
         profile_.add(p, std::chrono::duration_cast<std::chrono::nanoseconds>(now - t).count());
         t = now;
     };
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame(inFrame_);
     clock_.beginFrame(realDt);
     input_.beginFrame(float(realDt));
 
@@ -40,6 +45,14 @@ void Engine::runFrame(double realDt) {
                                                     mark(Phase::AfterFrame);
     endOfFrame();                                   mark(Phase::EndOfFrame);
     if (profile_.enabled()) profile_.addFrame(since(frameStart));
+    throwPendingFault();
+}
+
+void Engine::throwPendingFault() {
+    if (!pendingFault_) return;
+    std::string fault = std::move(*pendingFault_);
+    pendingFault_.reset();
+    throw ProgrammingFault(fault);
 }
 
 void Engine::deliverMessages() {

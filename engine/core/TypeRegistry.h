@@ -2,6 +2,7 @@
 // The types a scene file may name, each with its description.
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -13,9 +14,14 @@ namespace engine {
 
 class TypeRegistry {
 public:
-    // T: a Component with `static void describe(TypeInfo<T>&)`.
+    // T: a Component with `static void describe(TypeInfo<T>&)`. A name or a type registered
+    // twice is our own fault (two modules claiming one name): refused with std::logic_error.
     template <class T>
     const TypeDescriptor& add(const std::string& name) {
+        if (byName_.count(name))
+            throw std::logic_error("type \"" + name + "\" is registered twice");
+        if (auto it = byType_.find(typeid(T)); it != byType_.end())
+            throw std::logic_error("type \"" + name + "\" is registered already as \"" + it->second->name + "\"");
         auto d = std::make_unique<TypeDescriptor>();
         d->name = name;
         d->type = typeid(T);

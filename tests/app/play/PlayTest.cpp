@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/platform/Window.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/progress/SaveSystem.h"
 
 namespace fs = std::filesystem;
 using engine::platform::InputEvent;
@@ -46,6 +48,7 @@ struct PlayRun : ::testing::Test {
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
+        game::SaveSystem::resetPath();  // each run saves in its own folder
     }
     void TearDown() override {
         std::error_code ec;
@@ -175,7 +178,8 @@ TEST_F(PlayRun, TheScreenshotShowsTheBeginPanelsButtonAndTexts) {
 }
 
 // --script sets the moment up before drawing: what it does is there in the first drawn frame,
-// and a script that cannot run ends play with its line and the runner's exit code.
+// and a script that cannot run ends play with its line and the runner's exit code. A failure
+// reads as in `grimby sim`: "FAIL line N" after the run's lines on standard output.
 TEST_F(PlayRun, AScriptRunsBeforeTheFirstDrawnFrame) {
     struct Case {
         const char* what;
@@ -185,8 +189,14 @@ TEST_F(PlayRun, AScriptRunsBeforeTheFirstDrawnFrame) {
         bool continueUp;      // at the first drawn frame
     };
     const Case cases[] = {
-        {"passes the begin panel", "click Canvas/BeginPanel/Play\nframes 2\n", 0, "first frame drawn", true},
+        // Started at the level, the game has no ad bridge and no language manager, and says so.
+        {"passes the begin panel",
+         "click Canvas/BeginPanel/Play\nframes 2\nexpect error \"interstitial 5 not armed\"\n"
+         "expect error \"interstitial 2 not armed\"\nexpect error \"TranslateObject on Canvas\"\n",
+         0, "first frame drawn", true},
         {"an expectation that fails", "frames 1\nexpect active Canvas/ContinuePanel true\n", 1, "FAIL line 2", false},
+        {"an error line no expectation claims", "host NoSuchMethod\nframes 1\n", 1,
+         "FAIL line 2: an error line no \"expect error\" claims", false},
         {"an unknown command", "frames 1\nfly away\n", 2, "line 2", false},
         {"a missing file", nullptr, 2, "cannot read script", false},
     };
@@ -208,8 +218,13 @@ TEST_F(PlayRun, AScriptRunsBeforeTheFirstDrawnFrame) {
         };
         std::vector<std::string> args = {"--size", "160x90", "--script", file.string(), "--frames", "5", "--screenshot",
                                           (dir / "unused.png").string()};
-        EXPECT_EQ(app::runPlay(level(), args, err, &hooks), c.code) << err.str();
-        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+        std::ostringstream out;
+        std::streambuf* console = std::cout.rdbuf(out.rdbuf());
+        const int code = app::runPlay(level(), args, err, &hooks);
+        std::cout.rdbuf(console);
+        EXPECT_EQ(code, c.code) << err.str();
+        const std::string said = err.str() + out.str();
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
         EXPECT_EQ(drawnFrames, c.code == 0 ? 1 : 0);
         EXPECT_EQ(continueUp, c.continueUp);
     }

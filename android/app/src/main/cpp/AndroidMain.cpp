@@ -49,6 +49,7 @@ void runGame(std::string contentDir, std::string dataDir) {
     setenv("GRIMBY_CONTENT", contentDir.c_str(), 1);
     app::Options options;
     options.dataDir = dataDir;
+    options.survivesProgrammingFaults = true;  // a phone never stops on one of our own faults
     app::GameSetup game(options);
     engine::Engine& e = game.engine();
     e.log().addSink([](engine::LogLevel level, std::string_view line) {

@@ -233,7 +233,12 @@ TEST_F(PlayRun, AScriptRunsBeforeTheFirstDrawnFrame) {
 namespace {
 // Past the start panels, into play, before anything is drawn.
 // The game controller hides the controls on its first frame and sets the look sensitivity 2 s on.
-const char* const kIntoPlay = "wait 2.1\nclick Canvas/BeginPanel/Play\nclick Canvas/ContinuePanel/Continue\nframes 30\n";
+// Started at the level, the game has no ad bridge and no language manager, and says so.
+const char* const kIntoPlay =
+    "wait 2.1\nclick Canvas/BeginPanel/Play\nclick Canvas/ContinuePanel/Continue\nframes 30\n"
+    "expect error \"interstitial 2 not armed\"\nexpect error \"TranslateObject on Canvas\"\n"
+    "expect error \"YszcScripte on Canvas/BeginPanel/Privacy\"\nexpect error \"MoreScript on Canvas/BeginPanel/More\"\n"
+    "expect error \"interstitial 5 not armed\"\n";
 
 InputEvent keyEvent(const char* name, bool down) {
     InputEvent ev;

@@ -185,7 +185,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
     if (!script.empty()) {
         SimContext sim(e, std::cout);
         scripting = &sim;
-        const int code = runScript(sim, script, play.script, std::cout, err);
+        const int code = runScript(sim, script, play.script, std::cout, err, ErrorLines::Allowed);
         scripting = nullptr;
         if (code) return code;
     }

@@ -43,7 +43,7 @@ const SimCommandTable& commands() {
 }  // namespace
 
 int runScript(SimContext& sim, const std::vector<ScriptCommand>& script, const std::string& path, std::ostream& out,
-              std::ostream& err) {
+              std::ostream& err, ErrorLines errors) {
     auto fail = [&](int line, const std::string& what) {
         sim.flush();
         out << "FAIL line " << line << ": " << what << "\n";
@@ -66,6 +66,7 @@ int runScript(SimContext& sim, const std::vector<ScriptCommand>& script, const s
             return 2;
         }
     }
+    if (errors == ErrorLines::Allowed) return 0;
     if (auto stray = sim.firstUnclaimedError())
         return fail(stray->commandLine, "an error line no \"expect error\" claims: \"" + stray->text + "\"");
     return 0;

@@ -128,7 +128,7 @@ int runSim(const std::string& scriptPath, const Options& options, std::ostream& 
         game.engine().profile().setEnabled(opts.profile);
         if (game.start()) {
             sim.flush();
-            code = runScript(sim, *script, scriptPath, out, err);
+            code = runScript(sim, *script, scriptPath, out, err, ErrorLines::MustBeClaimed);
             if (opts.profile) err << game.engine().profile().report();
         } else {
             sim.flush();

@@ -189,14 +189,8 @@ TEST_F(PlayRun, AScriptRunsBeforeTheFirstDrawnFrame) {
         bool continueUp;      // at the first drawn frame
     };
     const Case cases[] = {
-        // Started at the level, the game has no ad bridge and no language manager, and says so.
-        {"passes the begin panel",
-         "click Canvas/BeginPanel/Play\nframes 2\nexpect error \"interstitial 5 not armed\"\n"
-         "expect error \"interstitial 2 not armed\"\nexpect error \"TranslateObject on Canvas\"\n",
-         0, "first frame drawn", true},
+        {"passes the begin panel", "click Canvas/BeginPanel/Play\nframes 2\n", 0, "first frame drawn", true},
         {"an expectation that fails", "frames 1\nexpect active Canvas/ContinuePanel true\n", 1, "FAIL line 2", false},
-        {"an error line no expectation claims", "host NoSuchMethod\nframes 1\n", 1,
-         "FAIL line 2: an error line no \"expect error\" claims", false},
         {"an unknown command", "frames 1\nfly away\n", 2, "line 2", false},
         {"a missing file", nullptr, 2, "cannot read script", false},
     };
@@ -233,12 +227,7 @@ TEST_F(PlayRun, AScriptRunsBeforeTheFirstDrawnFrame) {
 namespace {
 // Past the start panels, into play, before anything is drawn.
 // The game controller hides the controls on its first frame and sets the look sensitivity 2 s on.
-// Started at the level, the game has no ad bridge and no language manager, and says so.
-const char* const kIntoPlay =
-    "wait 2.1\nclick Canvas/BeginPanel/Play\nclick Canvas/ContinuePanel/Continue\nframes 30\n"
-    "expect error \"interstitial 2 not armed\"\nexpect error \"TranslateObject on Canvas\"\n"
-    "expect error \"YszcScripte on Canvas/BeginPanel/Privacy\"\nexpect error \"MoreScript on Canvas/BeginPanel/More\"\n"
-    "expect error \"interstitial 5 not armed\"\n";
+const char* const kIntoPlay = "wait 2.1\nclick Canvas/BeginPanel/Play\nclick Canvas/ContinuePanel/Continue\nframes 30\n";
 
 InputEvent keyEvent(const char* name, bool down) {
     InputEvent ev;

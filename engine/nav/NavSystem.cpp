@@ -448,6 +448,16 @@ Vec3 NavSystem::velocity(const NavAgent& a) const {
     return ag ? Vec3(ag->vel[0], ag->vel[1], ag->vel[2]) : Vec3(0);
 }
 
+namespace {
+void standStill(dtCrowd& crowd, int slot) {
+    if (dtCrowdAgent* ag = crowd.getEditableAgent(slot)) {
+        ag->vel[0] = ag->vel[1] = ag->vel[2] = 0;
+        ag->dvel[0] = ag->dvel[1] = ag->dvel[2] = 0;
+        ag->nvel[0] = ag->nvel[1] = ag->nvel[2] = 0;
+    }
+}
+}  // namespace
+
 void NavSystem::frame(float dt) {
     auto& agents = impl_->agents;
     if (agents.empty()) return;
@@ -470,6 +480,9 @@ void NavSystem::frame(float dt) {
         if (!a->hasDestination_ || a->isStopped || a->arrived_) {
             if (a->targetSent_) crowd->resetMoveTarget(a->slot_);
             a->targetSent_ = false;
+            // Stopped means standing now: left to the crowd it would brake at its acceleration
+            // and glide on for most of a metre.
+            if (a->isStopped) standStill(*crowd, a->slot_);
         } else if (!a->targetSent_) {
             a->targetSent_ = sendTarget(*a);
         }

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Text.h"
+#include "game/flow/PauseManager.h"
+#include "game/flow/PlayFreeze.h"
 #include "game/interaction/PlayerInteractions.h"
 #include "game/player/Trevant.h"
 #include "sdk/ADManager.h"
@@ -36,8 +38,19 @@ void GAmeManger::onPhysicsStep() { timerCheck(); }
 
 void GAmeManger::timerCheck() {
     if (!loopTime) return;
-    // Expires only once strictly more than persistTime has passed.
-    if (engine().clock().time() - double(startTime) <= double(persistTime)) return;
+    // An outcome ends the reminder: its panel and interstitial would come over the outcome panel.
+    if (PauseManager::isDead || PauseManager::isVictory) {
+        loopTime = false;
+        return;
+    }
+    // Under the pause menu the reminder waits for the resume: shown there, its Close would give
+    // the controls back while the game is paused, and its interstitial would cover the menu.
+    if (const PauseManager* pause = pause_.get(); pause && pause->_isPaused) return;
+    // Expires only once strictly more than persistTime has passed. Both readings are of the
+    // double clock (a startTime written from outside counts as it stands); the microsecond
+    // absorbs the rounding of summed frame times, far below a physics step.
+    const double start = float(startClock_) == startTime ? startClock_ : double(startTime);
+    if (engine().clock().time() - start <= double(persistTime) + 1e-6) return;
     if (timercount != 0) return;
 
     auto& log = engine().log();
@@ -72,7 +85,7 @@ void GAmeManger::Play() {
 void GAmeManger::ContinuetoPlay() {
     continuePanel->setActive(false);
     showController();
-    startTime = float(engine().clock().time());
+    startTiming();
     loopTime = true;
     engine().log().info("计时开始");
 }
@@ -80,14 +93,22 @@ void GAmeManger::ContinuetoPlay() {
 void GAmeManger::CloseGotKeyBox() {
     GotKeyBox->setActive(false);
     showController();
+    holdEnemyForDialog(engine(), false);
 }
 
 void GAmeManger::hideTimeOutPanel() {
     TimeOutPanel->setActive(false);
     showController();
-    startTime = float(engine().clock().time());
+    startTiming();
     timercount = 0;
     engine().log().info("重新计时");
+}
+
+void GAmeManger::startTiming() {
+    startClock_ = engine().clock().time();
+    startTime = float(startClock_);
+    // Looked up once a timing, not at every step.
+    pause_ = engine().findFirst<PauseManager>(true);
 }
 
 void GAmeManger::Restart() {
@@ -104,11 +125,18 @@ void GAmeManger::showController() { setAll(ObjectOff, true); }
 void GAmeManger::GameWin() {
     setAll(ObjectOff, false);
     GotKeyBox->setActive(false);
+    endReminder();
 }
 
 void GAmeManger::GameLoss() {
     setAll(ObjectOff, false);
     GotKeyBox->setActive(false);
+    endReminder();
+}
+
+void GAmeManger::endReminder() {
+    loopTime = false;
+    TimeOutPanel->setActive(false);
 }
 
 engine::Sequence GAmeManger::ChangeMouse() {

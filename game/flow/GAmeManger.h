@@ -16,6 +16,7 @@ class SceneObject;
 
 namespace game {
 
+class PauseManager;
 class Trevant;
 
 // Tags of the interstitial moments, as the ad bridge logs them.
@@ -80,6 +81,14 @@ public:
 private:
     void showController();
     void timerCheck();
+    void startTiming();
+    // An outcome ends the reminder for the rest of the level, and takes down a panel it put up.
+    void endReminder();
+
+    // The clock reading startTime was taken from: the float field alone would meet the double
+    // clock a rounding off, and expire a step early at exactly persistTime.
+    double startClock_ = 0;
+    engine::Ref<PauseManager> pause_;  // the level's pause controller, found when a timing starts
 };
 
 }  // namespace game

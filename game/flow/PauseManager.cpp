@@ -2,6 +2,7 @@
 
 #include "game/enemy/GrimbyChasePlayer.h"
 #include "game/enemy/GrimbyPatrolling.h"
+#include "game/flow/GAmeManger.h"
 #include "game/flow/PlayFreeze.h"
 #include "game/player/FlashLight.h"
 #include "game/player/Trevant.h"
@@ -23,7 +24,13 @@ void PauseManager::PauseGame() {
 void PauseManager::UnpauseGame() {
     prefsLoader->CheckGameSettings();
     prefsLoader->CheckOtherGameSettings();
-    freezePlay(flashLightScript, grimbyPatrolling, grimbyChasePlayer, flashLightSway, trevant, false);
+    // An outcome that came while the menu was up stands: Grimby held, the controller paused,
+    // the outcome panel shown, and the controls (which the resume button shows) hidden again.
+    if (isDead || isVictory) {
+        if (GAmeManger* gm = GAmeManger::_instance().get()) gm->HideController();
+    } else {
+        freezePlay(flashLightScript, grimbyPatrolling, grimbyChasePlayer, flashLightSway, trevant, false);
+    }
     _isPaused = false;
 }
 

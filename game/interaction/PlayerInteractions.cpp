@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GAmeManger.h"
+#include "game/flow/PlayFreeze.h"
 #include "game/interaction/Interactable.h"
 #include "localisation/LanguageManager.h"
 
@@ -18,7 +19,12 @@ void PlayerInteractions::onFirstFrame() {
     KeyButtonOn(false);
 }
 
-void PlayerInteractions::onFrame() { CollectionRaycast(); }
+void PlayerInteractions::onFrame() {
+    CollectionRaycast();
+    // A press counts for the frame after it: the door (which looks first) or the key in reach
+    // has taken it by now. Left set, it would take the next key that comes into view unpressed.
+    E = false;
+}
 
 void PlayerInteractions::KeyButtonOn(bool Btn) {
     if (KeyButton->activeInHierarchy() != Btn) KeyButton->setActive(Btn);
@@ -26,9 +32,10 @@ void PlayerInteractions::KeyButtonOn(bool Btn) {
 
 void PlayerInteractions::EPresd(bool e) {
     E = e;
-    if (!KeyButton->activeInHierarchy()) return;
+    if (!KeyButton->activeInHierarchy() || !keyInReach_) return;
     GAmeManger::_instance()->HideController();
     GotKeyBox->setActive(true);
+    holdEnemyForDialog(engine(), true);
     armInterstitial(engine(), kTagGotKey);
 }
 
@@ -37,8 +44,8 @@ void PlayerInteractions::CollectionRaycast() {
     if (!physics) return;
     const engine::Transform& eye = _camera->object().transform();
     auto hit = physics->raycast(eye.position(), eye.forward(), kReach, interactableLayerMask);
-    if (!hit) return;
-    auto* key = hit->collider->object().getComponent<Interactable>();
+    auto* key = hit ? hit->collider->object().getComponent<Interactable>() : nullptr;
+    keyInReach_ = key != nullptr;
     if (!key) return;
 
     KeyButtonOn(true);

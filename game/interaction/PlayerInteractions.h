@@ -37,7 +37,7 @@ public:
     engine::Ref<engine::Camera> _camera;
     engine::Ref<engine::Text> keyText;
     engine::Ref<engine::AudioSource> _keyPickupSound;
-    bool E = false;  // interact request from the on-screen button
+    bool E = false;  // interact request from the on-screen button, for the frame after the press
     engine::Ref<engine::SceneObject> KeyButton;
 
     void onCreate() override;
@@ -46,11 +46,17 @@ public:
 
     // Shows or hides the interact button, touching it only when its visibility differs.
     void KeyButtonOn(bool Btn);
-    // The on-screen interact button.
+    // The on-screen interact button. With a key in reach it opens the got-key dialog (Grimby
+    // holds while it is up) and arms an interstitial; at the shut exit door the button stands
+    // for the door: the press is the door's (its prompt shows, six keys open it) and takes
+    // nothing else.
     void EPresd(bool e);
     void CollectionRaycast();
 
     static void describe(engine::TypeInfo<PlayerInteractions>& t);
+
+private:
+    bool keyInReach_ = false;  // the latest ray found a key
 };
 
 }  // namespace game

@@ -151,9 +151,11 @@ Json menuPage(const std::string& name, std::vector<Json> comps, std::vector<Json
 }
 
 Json pauseMenu() {
-    std::vector<Json> resume = {call(kPauseManager, "UnpauseGame", nullptr, "PauseManager"),
-                                call("Canvas/PauseMenu", "SetActive", false)};
+    // The controls come back before the resume proper, which takes them away again when an
+    // outcome came while the menu was up.
+    std::vector<Json> resume = {call("Canvas/PauseMenu", "SetActive", false)};
     for (const std::string& c : controlPaths()) resume.push_back(call(c, "SetActive", true));
+    resume.push_back(call(kPauseManager, "UnpauseGame", nullptr, "PauseManager"));
 
     // Sensitivity as a few fixed steps; the settings take them up at the next resume.
     std::vector<Json> options = {label("Title", "Sensibility", 34, 0.5, 1, 0, -40, 400, 50)};

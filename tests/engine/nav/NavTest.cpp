@@ -109,11 +109,13 @@ TEST_F(NavTest, StoppedAgentStandsStillAndResumesItsDestination) {
     run(0.1);
     a.setDestination({8, 0, 0});
     run(1);
+    ASSERT_GT(glm::length(a.velocity()), 3.5f);
+    // At once: braking at its acceleration it would glide on 0.4 m (more for a slower brake).
     a.isStopped = true;
-    run(0.5);  // decelerating
     Vec3 held = pos(a);
     run(1);
-    EXPECT_LT(glm::length(pos(a) - held), 0.05f);
+    EXPECT_LT(glm::length(pos(a) - held), 0.01f);
+    EXPECT_EQ(a.velocity(), Vec3(0));
     EXPECT_EQ(a.destination(), Vec3(8, 0, 0));
     a.isStopped = false;
     run(6);

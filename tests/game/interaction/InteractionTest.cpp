@@ -127,14 +127,47 @@ TEST_F(InteractionTest, ThePressIsUsedByTheKeyItTakes) {
     EXPECT_TRUE(buttonShown());
 }
 
-TEST_F(InteractionTest, APressJustBeforeAKeyComesIntoReachTakesIt) {
+TEST_F(InteractionTest, APressThatTakesNothingIsSpentAndTakesNoLaterKey) {
     keys->EPresd(true);  // the button is hidden: only the flag is set
     EXPECT_FALSE(keys->GotKeyBox->activeSelf());
     EXPECT_TRUE(tags().empty());
-    frames(2);
-    key(3);
     frames(1);
-    EXPECT_EQ(keys->keysCollected, 1);
+    EXPECT_FALSE(keys->E) << "a press counts for the frame after it";
+    key(3);
+    frames(3);
+    EXPECT_EQ(keys->keysCollected, 0) << "the next key in view waits for its own press";
+    EXPECT_TRUE(buttonShown());
+}
+
+// At the shut exit door the interact button stands for the door: its press shows the door's
+// prompt and takes nothing (no got-key dialog, no interstitial, no flag left for a key).
+TEST_F(InteractionTest, AtTheShutDoorTheButtonShowsThePromptAndTakesNothing) {
+    door(3);
+    keys->keysCollected = 2;
+    for (auto& o : gm->ObjectOff) o->setActive(true);  // in play
+    frames(1);
+    ASSERT_TRUE(buttonShown());
+    keys->EPresd(true);
+    EXPECT_FALSE(keys->GotKeyBox->activeSelf());
+    EXPECT_TRUE(gm->ObjectOff[0]->activeSelf()) << "the controls stay";
+    EXPECT_TRUE(tags().empty());
+    frames(1);
+    EXPECT_FALSE(look->_exitDoorOpen);
+    EXPECT_FALSE(keys->E);
+    EXPECT_TRUE(promptShown());
+    EXPECT_EQ(promptText(), " 要打开这扇门还需要4把钥匙");
+    key(2);  // a key comes into reach in front of the door: taken only with a press
+    frames(3);
+    EXPECT_EQ(keys->keysCollected, 2);
+
+    keys->keysCollected = 6;
+    e.destroy(*e.findPath("Key"));
+    frames(1);
+    keys->EPresd(true);
+    frames(1);
+    EXPECT_TRUE(look->_exitDoorOpen) << "with six keys the press opens the door";
+    EXPECT_FALSE(keys->GotKeyBox->activeSelf());
+    EXPECT_TRUE(tags().empty());
 }
 
 TEST_F(InteractionTest, TheButtonShowsExactlyWhileAKeyIsInReach) {
@@ -176,10 +209,11 @@ TEST_F(InteractionTest, TheDoorOpensOnceWithSixKeysAndAPress) {
     keys->E = true;
     tapE();
     EXPECT_FALSE(look->_exitDoorOpen);
-    EXPECT_TRUE(keys->E) << "a press that opens nothing is not used up";
+    EXPECT_FALSE(keys->E) << "a press that opens nothing is spent all the same";
 
     keys->keysCollected = 6;
-    e.input().tapButton("EKey");  // with E still set: both in one frame
+    keys->E = true;
+    e.input().tapButton("EKey");  // both in one frame
     frames(1);
     EXPECT_TRUE(look->_exitDoorOpen);
     EXPECT_FALSE(keys->E);

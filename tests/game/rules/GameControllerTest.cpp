@@ -104,6 +104,20 @@ TEST_F(GameControllerTest, ExactlyPersistTimeIsNoExpiry) {
     EXPECT_TRUE(reminderUp());
 }
 
+TEST_F(GameControllerTest, ExactlyPersistTimeIsNoExpiryFromAStartTheFloatRoundsDown) {
+    // 0.7 s is 0.69999999 as a float: against the double clock that reads a little over 20 s
+    // at the step exactly 20 s later, which must not expire yet.
+    while (e.clock().time() < 0.7 - 1e-9) frames(1);
+    ASSERT_NEAR(e.clock().time(), 0.7, 1e-9);
+    ASSERT_LT(double(float(e.clock().time())), e.clock().time());
+    gm->ContinuetoPlay();
+    while (e.clock().physicsTime() < 20.7 - 1e-9) frames(1);
+    ASSERT_NEAR(e.clock().physicsTime(), 20.7, 1e-9);
+    EXPECT_FALSE(reminderUp());
+    frames(1);
+    EXPECT_TRUE(reminderUp());
+}
+
 TEST_F(GameControllerTest, ReminderRepeatsWithoutKeysAndStopsForGoodOnceAKeyIsFound) {
     struct Case {
         int keysBeforeSecondExpiry;

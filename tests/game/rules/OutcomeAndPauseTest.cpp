@@ -1,9 +1,12 @@
 // Victory and defeat, and the pause menu: what they switch off and on, in which order, what is
 // saved and counted, and that the enemy's agent is held still while the player cannot move.
+#include <functional>
+
 #include "engine/physics/RigidBody.h"
 #include "game/flow/EndGameTrigger.h"
 #include "game/flow/GrimbyKillTriggerScript.h"
 #include "game/flow/PauseManager.h"
+#include "game/flow/PlayFreeze.h"
 #include "game/progress/GrimbySettingsLoader.h"
 #include "game/progress/SaveSystem.h"
 #include "game/progress/StateNameController.h"
@@ -193,13 +196,90 @@ TEST_F(PauseTest, TheStartOverrideLastsUntilTheFirstResume) {
     EXPECT_FLOAT_EQ(trevant->mouseSensitivity, 4);
 }
 
-TEST_F(PauseTest, ResumeWithoutPauseOrAfterTheEndSwitchesEverythingOn) {
+TEST_F(PauseTest, ResumeWithoutPauseSwitchesEverythingOn) {
     frames(1);
     pause->UnpauseGame();
     EXPECT_TRUE(running());
-    kill->Defeat();
+}
+
+// An outcome that comes while the pause menu is up stands when the player resumes.
+TEST_F(PauseTest, ResumeNeverUndoesAnOutcome) {
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+        engine::SceneObject* panel;
+    };
+    const Case cases[] = {
+        {"defeat", [&] { kill->Defeat(); }, kill->gameoverui.get()},
+        {"victory", [&] { win->Victory(); }, win->victoryui.get()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PauseManager::isDead = PauseManager::isVictory = false;
+        frames(1);
+        pause->PauseGame();
+        c.end();
+        pause->UnpauseGame();
+        EXPECT_FALSE(pause->_isPaused) << "the menu is closed";
+        EXPECT_TRUE(frozen()) << "but the controls, the flashlight and Grimby stay held";
+        EXPECT_TRUE(c.panel->activeSelf());
+        for (auto& o : gm->ObjectOff) EXPECT_FALSE(o->activeSelf());
+        c.panel->setActive(false);
+    }
+}
+
+// The reminder against the pause menu and the outcomes: it waits under the menu for the resume
+// and an outcome ends it, so neither its panel nor its interstitial comes over them.
+TEST_F(PauseTest, TheReminderWaitsForTheResumeAndEndsAtAnOutcome) {
+    frames(1);
+    gm->ContinuetoPlay();
+    run(5);
+    pause->PauseGame();
+    run(30);
+    EXPECT_FALSE(gm->TimeOutPanel->activeSelf()) << "waits under the pause menu";
     pause->UnpauseGame();
-    EXPECT_TRUE(running());
+    frames(1);
+    EXPECT_TRUE(gm->TimeOutPanel->activeSelf()) << "and comes at the resume";
+    EXPECT_EQ(tags().back(), game::kTagFirstReminder);
+
+    win->Victory();  // with the reminder up: the outcome takes it down
+    EXPECT_FALSE(gm->TimeOutPanel->activeSelf());
+    EXPECT_FALSE(gm->loopTime);
+    gm->timercount = 0;
+    run(60);
+    EXPECT_FALSE(gm->TimeOutPanel->activeSelf());
+    EXPECT_EQ(tags().back(), game::kTagVictory);
+}
+
+TEST_F(PauseTest, AnOutcomeBeforeTheFirstExpiryEndsTheReminder) {
+    frames(1);
+    gm->ContinuetoPlay();
+    run(5);
+    PauseManager::isDead = true;  // caught; the defeat panel follows after Grimby's scare
+    run(30);
+    EXPECT_FALSE(gm->TimeOutPanel->activeSelf());
+    EXPECT_FALSE(gm->loopTime);
+    EXPECT_EQ(log.count("第一次计时结束"), 0);
+}
+
+// The got-key dialog holds Grimby while it is up, and lets him go only when nothing else holds him.
+TEST_F(PauseTest, TheGotKeyDialogHoldsGrimbyWhileItIsUp) {
+    frames(1);
+    gm->GotKeyBox->setActive(true);
+    game::holdEnemyForDialog(e, true);
+    EXPECT_TRUE(agent->isStopped);
+    pause->PauseGame();
+    pause->UnpauseGame();
+    EXPECT_TRUE(agent->isStopped) << "the resume leaves him held while the dialog is up";
+    pause->PauseGame();
+    gm->CloseGotKeyBox();
+    EXPECT_TRUE(agent->isStopped) << "closed under the pause menu: the pause still holds him";
+    pause->UnpauseGame();
+    EXPECT_FALSE(agent->isStopped);
+    gm->GotKeyBox->setActive(true);
+    game::holdEnemyForDialog(e, true);
+    gm->CloseGotKeyBox();
+    EXPECT_FALSE(agent->isStopped) << "closed in play: he walks on";
 }
 
 }  // namespace

@@ -27,13 +27,26 @@ void Input::beginFrame(float realDt) {
         b.up = !now && b.held;
         b.held = now;
     }
+    realDt_ = realDt;
     for (auto& [name, a] : axes_) {
         a.raw = a.wanted;
-        if (a.raw * a.smooth < 0) a.smooth = 0;
-        float step = kAxisSensitivity * realDt;
-        float d = a.raw - a.smooth;
-        a.smooth = std::abs(d) <= step ? a.raw : a.smooth + (d > 0 ? step : -step);
+        a.smoothBefore = a.smooth;
+        a.smooth = approach(a.smooth, a.raw, realDt);
     }
+}
+
+float Input::approach(float smooth, float raw, float realDt) {
+    if (raw * smooth < 0) smooth = 0;
+    float step = kAxisSensitivity * realDt;
+    float d = raw - smooth;
+    return std::abs(d) <= step ? raw : smooth + (d > 0 ? step : -step);
+}
+
+void Input::addToAxisThisFrame(std::string_view name, float value) {
+    if (!std::isfinite(value)) return;
+    auto& a = axes_[std::string(name)];
+    a.raw += value;
+    a.smooth = approach(a.smoothBefore, a.raw, realDt_);
 }
 
 bool Input::held(std::string_view name) const {

@@ -22,6 +22,10 @@ public:
     // Down in the next frame and up in the one after, even if nothing else happens.
     void tapButton(std::string_view name);
     void setAxis(std::string_view name, float value);
+    // Adds to an axis for the current frame only, on top of what the backend set; for a
+    // behaviour that turns its own input into an axis before the readers run (the look pad
+    // feeds "Mouse X" and "Mouse Y"). The smoothed value takes it in as well.
+    void addToAxisThisFrame(std::string_view name, float value);
 
     // Engine side: called once at the start of every frame.
     void beginFrame(float realDt);
@@ -34,9 +38,11 @@ public:
 
 private:
     struct Button { bool wanted = false, held = false, down = false, up = false; int tapFrames = 0; };
-    struct Axis { float raw = 0, wanted = 0, smooth = 0; };
+    struct Axis { float raw = 0, wanted = 0, smooth = 0, smoothBefore = 0; };
+    static float approach(float smooth, float raw, float realDt);
     std::unordered_map<std::string, Button> buttons_;
     std::unordered_map<std::string, Axis> axes_;
+    float realDt_ = 0;
 };
 
 }  // namespace engine

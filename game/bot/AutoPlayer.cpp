@@ -608,6 +608,7 @@ void AutoPlayer::look(float dt, const Body& b, ViewAngles want) {
     if (!b.pad->object().activeInHierarchy() || !b.pad->isActiveAndEnabled()) return;
     const Trevant& t = *b.trevant;
     bot::LookResponse r;
+    r.padSecondsPerPixel = kits::TouchPad::kSecondsPerPixel;
     float fov = b.camera->fieldOfView;
     r.sensitivity = t.mouseSensitivity + (t.baseCamFOV - fov) * t.fOVToMouseSensitivity / -6.0f;
     r.invertX = t.mouseInputInversion == InvertMouseInput::X || t.mouseInputInversion == InvertMouseInput::Both;

@@ -52,7 +52,8 @@ Vec2 LookControl::pixelsFor(ViewAngles now, ViewAngles want, float frameSeconds,
     float dYaw = std::clamp((wrapDegrees(want.yaw - now.yaw) - pending_.x) * share, -cap, cap);
     float dPitch = std::clamp((want.pitch - now.pitch - pending_.y) * share, -cap, cap);
     asked_ = Vec2(dYaw, dPitch);
-    const float perPixel = frameSeconds * r.sensitivity;  // degrees of target per pixel
+    const float padSeconds = r.padSecondsPerPixel > 0 ? r.padSecondsPerPixel : frameSeconds;
+    const float perPixel = padSeconds * r.sensitivity;  // degrees of target per pixel
     Vec2 px(dYaw / perPixel, dPitch / perPixel);
     if (r.invertX) px.x = -px.x;
     if (r.invertY) px.y = -px.y;

@@ -26,12 +26,13 @@ ViewAngles viewOf(const engine::Transform& camera);
 // How far (degrees) a view is from another, the larger of the two axes.
 float aimError(ViewAngles now, ViewAngles want);
 
-// What the controller does with touch-pad values: every pixel of finger movement in a frame
-// of `frameSeconds` turns the view target by frameSeconds × sensitivity degrees (the touch-pad
-// scales by the frame's duration, the controller by its look sensitivity). The target is then
-// followed with a short smoothing, so the view seen lags what was asked.
+// What the controller does with touch-pad values: every pixel of finger movement turns the view
+// target by the pad's seconds a pixel × sensitivity degrees (the pad's fixed 1/60 s; a frame's
+// duration when none is given), the controller scaling by its look sensitivity. The target is
+// then followed with a short smoothing, so the view seen lags what was asked.
 struct LookResponse {
     float sensitivity = 1;  // degrees per pixel-second (the controller's effective sensitivity)
+    float padSecondsPerPixel = 0;  // the pad's fixed seconds a pixel; 0: the frame's duration
     bool invertX = false;
     bool invertY = false;
 };

@@ -33,8 +33,15 @@ void TouchPad::onDisable() {
 }
 
 void TouchPad::onFrame() {
-    float dt = engine().clock().deltaTime();
-    value_ = pending_ * dt * sensitivity;
+    value_ = pending_ * kSecondsPerPixel * sensitivity;
+    // The axes are a speed, so the sway they drive looks the same at any frame rate.
+    const float realDt = engine().clock().realDeltaTime();
+    if (realDt > 0 && pending_ != engine::Vec2(0)) {
+        const engine::Vec2 axes = pending_ * (kSecondsPerPixel / realDt) * kAxisPerPixel * sensitivity;
+        engine::Input& in = engine().input();
+        in.addToAxisThisFrame("Mouse X", axes.x);
+        in.addToAxisThisFrame("Mouse Y", axes.y);
+    }
     pending_ = engine::Vec2(0);
 }
 

@@ -60,6 +60,7 @@ protected:
     game::bot::LookResponse response() const {
         game::bot::LookResponse r;
         r.sensitivity = t->mouseSensitivity;
+        r.padSecondsPerPixel = kits::TouchPad::kSecondsPerPixel;
         r.invertX = t->mouseInputInversion == game::InvertMouseInput::X ||
                     t->mouseInputInversion == game::InvertMouseInput::Both;
         r.invertY = t->mouseInputInversion == game::InvertMouseInput::Y ||

@@ -3,6 +3,7 @@
 
 #include "PlayerFixture.h"
 #include "game/player/FlashLight.h"
+#include "kits/controls/TouchPad.h"
 
 namespace playertest {
 namespace {
@@ -95,6 +96,33 @@ TEST_F(Sway, RotationLagFollowsTheRawLookAxes) {
     e.runFrame(0.02);
     e.runFrame(0.02);
     EXPECT_NEAR(std::fabs(o->transform().localRotation().w), 1, 1e-6f) << "eases back to the parent's orientation";
+}
+
+// Nothing else feeds "Mouse X"/"Mouse Y" in play: the look pad does, from the finger's speed,
+// so the sway moves with a swipe (touch or mouse) and looks the same at any frame rate.
+TEST_F(Sway, TheLookPadFeedsTheAxesTheSwayReads) {
+    auto& pad = e.createObject("Pad").addComponent<kits::TouchPad>();
+    auto& s = o->addComponent<game::FlashLightSway>();
+    s.swayMultiplier = 2;
+    s.smooth = 1000;  // reaches its target within the frame
+    auto& m = o->addComponent<game::SwayFlashLightMotion>();
+    m.amount = 0.02f;
+    m.smoothAmount = 6;
+    e.runFrame(1.0 / 60);
+    const Vec3 rest = o->transform().localPosition();
+    for (double dt : {1.0 / 60, 1.0 / 30}) {
+        SCOPED_TRACE(dt);
+        const float pixels = float(300 * dt);  // 300 pixels a second, to the right
+        pad.addScriptMovement({pixels, 0});
+        e.runFrame(dt);
+        EXPECT_NEAR(e.input().axisRaw("Mouse X"), 0.5f, 1e-4f) << "5 pixels a 1/60 s, a tenth of a unit each";
+        EXPECT_FLOAT_EQ(e.input().axisRaw("Mouse Y"), 0);
+        const engine::Quat want = engine::angleAxis(-1.0f, engine::kUp);  // −x × 2 degrees about up
+        EXPECT_NEAR(std::fabs(glm::dot(o->transform().localRotation(), want)), 1, 1e-6f);
+        EXPECT_LT(o->transform().localPosition().x, rest.x) << "slides against the look";
+        for (int i = 0; i < 60; ++i) e.runFrame(dt);  // at rest again
+        EXPECT_FLOAT_EQ(e.input().axisRaw("Mouse X"), 0) << "only while the finger moves";
+    }
 }
 
 TEST_F(Sway, PositionLagIsClampedAndNeverAlongZ) {

@@ -138,7 +138,7 @@ TEST_F(TrevantOnFloor, SprintWideningRaisesTheLookSensitivity) {
     t->mouseSensitivity = 1;
     float yaw = t->targetAngles.y;
     float widen = cam->fieldOfView - t->baseCamFOV;
-    pad->addScriptMovement({10, 0});  // 10 px × 0.02 s × sensitivity 1 = 0.2
+    pad->addScriptMovement({12, 0});  // 12 px × 1/60 s × sensitivity 1 = 0.2
     e.runFrame(0.02);
     EXPECT_NEAR(t->targetAngles.y - yaw, 0.2f * (1 + widen / 6), 1e-3f);
 
@@ -229,7 +229,7 @@ protected:
         settle();
         t->mouseSensitivity = 1;
     }
-    // One frame with the finger moving (dx, dy) pixels: 0.02 s × sensitivity 1 gives dx / 50.
+    // One frame with the finger moving (dx, dy) pixels: 1/60 s a pixel × sensitivity 1 gives dx / 60.
     void drag(float dx, float dy) {
         pad->addScriptMovement({dx, dy});
         e.runFrame(0.02);
@@ -264,7 +264,7 @@ TEST_F(TrevantLook, InputSchemesAndInversion) {
         t->cameraInputMethod = c.method;
         t->mouseInputInversion = c.invert;
         t->targetAngles = Vec3(0);
-        drag(100, 50);
+        drag(120, 60);
         EXPECT_NEAR(t->targetAngles.y, c.wantYaw, 1e-4f) << int(c.method) << "/" << int(c.invert);
         EXPECT_NEAR(t->targetAngles.x, c.wantPitch, 1e-4f) << int(c.method) << "/" << int(c.invert);
     }
@@ -282,7 +282,7 @@ TEST_F(TrevantLook, InputSchemesAndInversion) {
 
 TEST_F(TrevantLook, YawWrapsWithTheSmoothedYaw) {
     t->RotateCamera({0, 179}, true);
-    drag(200, 0);  // +4 → 183, not yet wrapped
+    drag(240, 0);  // +4 → 183, not yet wrapped
     EXPECT_NEAR(t->targetAngles.y, 183, 1e-3f);
     drag(0, 0);
     EXPECT_NEAR(t->targetAngles.y, 183 - 360, 1e-3f);
@@ -305,7 +305,7 @@ TEST_F(TrevantLook, NarrowerViewLowersSensitivity) {
     cam->fieldOfView = 54;  // 6° narrower than at start: −1
     t->mouseSensitivity = 3;
     t->advanced.FOVKickAmount = 0;  // keep the physics step from easing it back
-    drag(50, 0);
+    drag(60, 0);
     EXPECT_NEAR(t->targetAngles.y, 1 * 2, 1e-4f);
 }
 

@@ -125,27 +125,32 @@ TEST_F(Controls, JoystickScriptValueHoldsAndIsShortened) {
     EXPECT_EQ(j.value(), Vec2(0.3f, -0.4f));
 }
 
-TEST_F(Controls, TouchPadValueIsLastFramesMovementTimesDurationAndSensitivity) {
+// A look turns by the swipe's length whatever the frame rate: the values are pixels × a fixed
+// 1/60 s × sensitivity (scaled by each frame's duration, one swipe turned twice as far at 30 fps).
+TEST_F(Controls, TouchPadValueIsLastFramesMovementTimesSensitivityWhateverTheFrameRate) {
     auto& p = e.createObject("Pad").addComponent<kits::TouchPad>();
     p.sensitivity = {2, 0.5f};
     e.runFrame(0.02);
-    p.pointerDown({100, 100});
-    p.pointerMove({110, 100});
-    p.pointerMove({130, 80});
-    e.runFrame(0.05);
-    EXPECT_NEAR(p.value().x, 30 * 0.05f * 2, 1e-5f);
-    EXPECT_NEAR(p.value().y, -20 * 0.05f * 0.5f, 1e-5f);
-    e.runFrame(0.02);
-    EXPECT_EQ(p.value(), Vec2(0)) << "a finger that rests gives zero";
-    p.pointerUp();
+    for (double dt : {1.0 / 60, 1.0 / 30, 0.05}) {
+        SCOPED_TRACE(dt);
+        p.pointerDown({100, 100});
+        p.pointerMove({110, 100});
+        p.pointerMove({130, 80});
+        e.runFrame(dt);
+        EXPECT_NEAR(p.value().x, 30 / 60.0f * 2, 1e-5f);
+        EXPECT_NEAR(p.value().y, -20 / 60.0f * 0.5f, 1e-5f);
+        e.runFrame(dt);
+        EXPECT_EQ(p.value(), Vec2(0)) << "a finger that rests gives zero";
+        p.pointerUp();
+    }
     p.pointerMove({500, 500});
     e.runFrame(0.02);
     EXPECT_EQ(p.value(), Vec2(0)) << "not touched: zero";
 
     p.addScriptMovement({10, 20});
     e.runFrame(0.02);
-    EXPECT_NEAR(p.value().x, 10 * 0.02f * 2, 1e-5f);
-    EXPECT_NEAR(p.value().y, 20 * 0.02f * 0.5f, 1e-5f);
+    EXPECT_NEAR(p.value().x, 10 / 60.0f * 2, 1e-5f);
+    EXPECT_NEAR(p.value().y, 20 / 60.0f * 0.5f, 1e-5f);
     e.runFrame(0.02);
     EXPECT_EQ(p.value(), Vec2(0)) << "script movement counts for one frame";
 }

@@ -4,6 +4,7 @@
 #include "engine/render/HostOverlayView.h"
 #include "engine/render/UiLayers.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "kits/controls/ControlButton.h"
 #include "kits/controls/FloatingJoystick.h"
@@ -43,7 +44,9 @@ void PlayInput::handle(const engine::platform::InputEvent& e) {
 void PlayInput::pointerDown(int id, Vec2 p) {
     pointerUp(id, p);  // a down without an up (a lost release) ends the old press first
     Held h;
-    if (overlay_ && overlay_->pointerDown(p, screen_)) {
+    // The host's screens first, then the strip its banner covers: a touch there is the banner's
+    // and never the game's (the interface lays out above it).
+    if ((overlay_ && overlay_->pointerDown(p, screen_)) || engine::coveredByHost(engine_, p)) {
         h.overlay = true;
         held_[id] = h;
         return;

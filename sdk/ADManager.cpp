@@ -1,11 +1,13 @@
 #include "sdk/ADManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Text.h"
 #include "engine/host/HostBridge.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace sdk {
@@ -260,6 +262,7 @@ void ADManager::showBanner() {
     if (adsOff("==ggtype=0=")) return;
     engine().log().info("==showBanner==");
     call("showBanner");
+    bannerShown(true);
 }
 
 void ADManager::showBanner(Action adc) {
@@ -267,15 +270,33 @@ void ADManager::showBanner(Action adc) {
     baneradcallback = std::move(adc);
     engine().log().info("==showBanner==");
     call("showBanner");
+    bannerShown(true);
 }
 
 void ADManager::hideBanner() {
     engine().log().info("====unit=====hideBanner");
     call("hideBanner");
+    bannerShown(false);
 }
 
 void ADManager::onBannerClose() {
+    bannerShown(false);
     runCopy(baneradcallback);
+}
+
+void ADManager::bannerShown(bool shown) {
+    engine::UiSystem* ui = engine().findSystem<engine::UiSystem>();
+    if (!ui) return;
+    // A placeholder without a rectangle (a content fault, logged at the first frame) stands
+    // for the common banner height.
+    constexpr float kUsualBannerPixels = 100;
+    float height = kUsualBannerPixels;
+    if (engine::SceneObject* placeholder = banerobj.get())
+        if (auto* rect = placeholder->getComponent<engine::RectTransform>()) {
+            const auto corners = rect->worldCorners();
+            height = std::abs(corners[1].y - corners[0].y);
+        }
+    ui->coveredBottom = shown ? height : 0;
 }
 
 void ADManager::showFullScreenVideo() {

@@ -163,6 +163,9 @@ private:
     void runTimers(float dt);
     engine::SceneObject& child(const char* path);
     std::string toastText(const VideoToast& toast) const;
+    // While the host shows the banner the interface lays out above it and touches on it never
+    // reach the game: the strip is the banner placeholder's height on screen.
+    void bannerShown(bool shown);
 
     std::vector<Timer> times;
     std::vector<TimerKey> timerSnapshot_;  // reused every frame

@@ -168,10 +168,12 @@ std::string Native_Selfad::tran(engine::SceneObject& o) {
     const engine::Vec3 topLeft = rt->worldCorners()[1];
     const engine::Rect r = rt->rect();
     const engine::Vec2 screen = engine::screenSizeOf(engine());
+    // The canvas spans the interface's area, which a shown banner makes lower than the screen.
+    const engine::Rect area = engine::interfaceAreaOf(engine());
     const float x = topLeft.x;
     const float y = screen.y - topLeft.y;
-    const float w = screen.x / sw * r.width;
-    const float h = screen.y / sh * r.height;
+    const float w = area.width / sw * r.width;
+    const float h = area.height / sh * r.height;
     return engine::toText(x) + ";" + engine::toText(y) + ";" + engine::toText(w) + ";" + engine::toText(h);
 }
 

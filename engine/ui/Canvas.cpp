@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -26,7 +27,8 @@ void CanvasScaler::describe(TypeInfo<CanvasScaler>& t) {
 
 float Canvas::scaleFactor() const {
     const CanvasScaler* s = object().getComponent<CanvasScaler>();
-    return s ? s->factorFor(screenSizeOf(engine())) : 1.0f;
+    const Rect area = interfaceAreaOf(engine());
+    return s ? s->factorFor({area.width, area.height}) : 1.0f;
 }
 
 bool Canvas::isScreenRoot() const {
@@ -47,6 +49,25 @@ void Canvas::describe(TypeInfo<Canvas>& t) {
 Vec2 screenSizeOf(const Engine& engine) {
     const UiSystem* ui = engine.findSystem<UiSystem>();
     return ui ? ui->screenSize : UiSystem{}.screenSize;
+}
+
+namespace {
+// Never so much that nothing is left to lay out on.
+float coveredOf(const Engine& engine, float screenHeight) {
+    const UiSystem* ui = engine.findSystem<UiSystem>();
+    const float covered = ui ? ui->coveredBottom : 0;
+    return std::isfinite(covered) ? std::clamp(covered, 0.0f, screenHeight * 0.5f) : 0;
+}
+}  // namespace
+
+Rect interfaceAreaOf(const Engine& engine) {
+    const Vec2 screen = screenSizeOf(engine);
+    const float covered = coveredOf(engine, screen.y);
+    return {0, covered, screen.x, screen.y - covered};
+}
+
+bool coveredByHost(const Engine& engine, Vec2 point) {
+    return point.y < coveredOf(engine, screenSizeOf(engine).y);
 }
 
 }  // namespace engine

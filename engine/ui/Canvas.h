@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/ui/Resources.h"  // Rect
 
 namespace engine {
 
@@ -40,14 +41,22 @@ public:
     static void describe(TypeInfo<CanvasScaler>& t);
 };
 
-// The screen the interface is laid out on. The platform sets it; headless it stays 1280 × 720.
+// The screen the interface is laid out on. The platform sets its size; headless it stays
+// 1280 × 720. The host may cover a strip along the bottom edge (a banner ad): screen canvases
+// then lay out in the area above it, and pointers on the strip belong to the host.
 class UiSystem : public System {
 public:
     Vec2 screenSize{1280, 720};  // pixels
+    float coveredBottom = 0;     // pixels along the bottom edge that the host covers
 };
 
 // The screen size of that engine (the default when it has no UiSystem).
 class Engine;
 Vec2 screenSizeOf(const Engine& engine);
+// The part of the screen the interface lays out on: all of it less the covered strip
+// (pixels, origin at the lower-left corner, y up).
+Rect interfaceAreaOf(const Engine& engine);
+// True for a screen point (pixels, y up) on the strip the host covers.
+bool coveredByHost(const Engine& engine, Vec2 point);
 
 }  // namespace engine

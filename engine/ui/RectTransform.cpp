@@ -30,11 +30,12 @@ void RectTransform::applyLayout() { (void)layout(); }
 Rect RectTransform::layout() {
     Transform& t = object().transform();
     if (const Canvas* c = screenCanvasOn(object())) {
-        // Placed over the screen whatever the parent: centre of the screen, unrotated, one
-        // world unit per screen pixel.
-        Vec2 screen = screenSizeOf(engine());
+        // Placed over the screen whatever the parent: centre of the interface's area (the
+        // screen less what the host covers), unrotated, one world unit per screen pixel.
+        const Rect area = interfaceAreaOf(engine());
+        const Vec2 screen{area.width, area.height};
         float f = c->scaleFactor();
-        t.setPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
+        t.setPosition({area.x + screen.x * 0.5f, area.y + screen.y * 0.5f, 0});
         t.setRotation(Quat{1, 0, 0, 0});
         Vec3 parentScale = object().parent() ? object().parent()->transform().lossyScale() : Vec3{1};
         auto safe = [](float v) { return v == 0 ? 1.0f : v; };

@@ -142,26 +142,40 @@ protected:
     engine::SceneObject* canvas = nullptr;
 };
 
-TEST_F(NativeAd, RequestSendsPlacementRectanglesInScreenPixelsAfterAHundredthOfASecond) {
-    start(true);
-    Panel p = panel("A");
-    e.runFrame(0.005);
-    EXPECT_FALSE(p.bgObj->activeSelf()) << "hidden until a description arrives";
-    EXPECT_TRUE(requests().empty());
-    EXPECT_TRUE(log.contains("640:360"));
-    e.runFrame(0.01);
-    ASSERT_EQ(requests().size(), 1u);
-    // The ad image: 100 × 50 units at the centre of a 1280 × 720 screen, two pixels a unit;
-    // the button 40 × 20 units, its centre 60 units below.
-    EXPECT_EQ(requests()[0].text(), "showNativeImage_selfId A-pos|540;310;200;100|600;460;80;40;btn_bg|4");
-    EXPECT_EQ(p.ad->lastAdRect(), "540;310;200;100");
-    EXPECT_TRUE(log.contains("1280,720"));
-    ASSERT_TRUE(p.button->sprite) << "the button background from the streaming-assets folder";
-    EXPECT_EQ(p.button->sprite->rect.width, 8);
+// The ad image: 100 × 50 units at the centre of the interface, two pixels a unit; the button
+// 40 × 20 units, its centre 60 units below.
+class NativeAdPlacement : public NativeAd {
+protected:
+    void expectPlacement(bool banner, const char* canvasSize, const std::string& adRect, const std::string& request) {
+        start(true);
+        if (!banner) sdk::ADManager::_instance->hideBanner();
+        Panel p = panel("A");
+        e.runFrame(0.005);
+        EXPECT_FALSE(p.bgObj->activeSelf()) << "hidden until a description arrives";
+        EXPECT_TRUE(requests().empty());
+        EXPECT_TRUE(log.contains(canvasSize));
+        e.runFrame(0.01);
+        ASSERT_EQ(requests().size(), 1u);
+        EXPECT_EQ(requests()[0].text(), request);
+        EXPECT_EQ(p.ad->lastAdRect(), adRect);
+        EXPECT_TRUE(log.contains("1280,720"));
+        ASSERT_TRUE(p.button->sprite) << "the button background from the streaming-assets folder";
+        EXPECT_EQ(p.button->sprite->rect.width, 8);
+    }
+};
+
+TEST_F(NativeAdPlacement, RequestSendsPlacementRectanglesInScreenPixelsAfterAHundredthOfASecond) {
+    expectPlacement(false, "640:360", "540;310;200;100", "showNativeImage_selfId A-pos|540;310;200;100|600;460;80;40;btn_bg|4");
+}
+
+TEST_F(NativeAdPlacement, WithTheBannerShownThePanelIsPlacedWhereItIsDrawnAboveIt) {
+    // The banner's 100 pixels at the bottom lift the interface's centre by 50.
+    expectPlacement(true, "640:310", "540;260;200;100", "showNativeImage_selfId A-pos|540;260;200;100|600;410;80;40;btn_bg|4");
 }
 
 TEST_F(NativeAd, APanelWithoutAButtonSendsNoButtonRectangle) {
     start(true);
+    sdk::ADManager::_instance->hideBanner();
     Panel p = panel("A", false);
     run(0.1);
     ASSERT_EQ(requests().size(), 1u);

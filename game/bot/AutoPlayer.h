@@ -92,9 +92,9 @@ private:
     struct Enemy {
         bool present = false;   // switched on
         bool chasing = false;
-        engine::Vec3 position{0};
+        engine::Vec3 position{0};  // metres, world
         float sight = 7;        // metres
-        float speed = 4.5f;
+        float speed = 4.5f;     // metres per second at a chase
     };
     Enemy enemy() const;
     bot::Forecast enemyForecast(const Enemy& e, float horizon) const;
@@ -115,7 +115,7 @@ private:
     int defeats_ = 0;
     int keys_ = 0;
     bool doorOpenSeen_ = false;
-    float sinceDoorOpen_ = 0;
+    float sinceDoorOpen_ = 0;        // seconds
     engine::Ref<kits::ControlButton> heldInteract_;
     bool sprinting_ = false;
 
@@ -124,14 +124,14 @@ private:
     engine::Vec3 goalLook_{0};       // what to look at once there
     bool goalHasLook_ = false;
     bot::Route route_;
-    float replanIn_ = 0;
-    float safetyIn_ = 0;
+    float replanIn_ = 0;             // seconds
+    float safetyIn_ = 0;             // seconds
     float pressWait_ = 0;            // after a press, time to see it work
     int pressTries_ = 0;
-    float stuckClock_ = 0;
-    engine::Vec3 stuckFrom_{0};
-    float wiggle_ = 0;
-    engine::Vec2 wiggleStick_{0};
+    float stuckClock_ = 0;           // seconds without progress
+    engine::Vec3 stuckFrom_{0};      // metres, world
+    float wiggle_ = 0;               // seconds of wiggling left
+    engine::Vec2 wiggleStick_{0};    // joystick, length at most 1
     std::vector<engine::Ref<engine::SceneObject>> order_;  // keys in visiting order
     std::vector<engine::Vec3> refuges_;
     bool fleeing_ = false;

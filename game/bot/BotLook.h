@@ -45,7 +45,7 @@ struct LookResponse {
 class LookControl {
 public:
     float settleSeconds = 0.06f;   // time constant of the approach
-    float maxDegreesPerSecond = 540;
+    float maxDegreesPerSecond = 540;  // degrees per second, the fastest turn
     float forgetSeconds = 0.15f;   // a view still this long has nothing on the way
 
     // Finger movement (pixels) for the coming frame of `frameSeconds`.

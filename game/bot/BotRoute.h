@@ -29,7 +29,7 @@ public:
 
 private:
     std::vector<engine::Vec3> corners_;
-    float length_ = 0;
+    float length_ = 0;  // metres
     size_t next_ = 1;
 };
 

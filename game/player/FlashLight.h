@@ -29,8 +29,8 @@ public:
 // Tilts the flashlight against the look movement and eases it back.
 class FlashLightSway : public engine::Component {
 public:
-    float smooth = 0;
-    float swayMultiplier = 0;
+    float smooth = 0;          // per second: the share of the way back to rest taken each second (at most all a frame)
+    float swayMultiplier = 0;  // degrees of tilt per unit of look axis
 
     void onFrame() override;
     static void describe(engine::TypeInfo<FlashLightSway>& t);
@@ -39,10 +39,10 @@ public:
 // Slides the flashlight a little off its rest position against the look movement.
 class SwayFlashLightMotion : public engine::Component {
 public:
-    float amount = 0;
-    float maxAmount = 0.06f;
-    float smoothAmount = 0;
-    engine::Vec3 initialPosition{0};
+    float amount = 0;          // metres of slide per unit of look axis; also scales the easing
+    float maxAmount = 0.06f;   // metres, the farthest slide on each axis
+    float smoothAmount = 0;    // per second, the easing rate (times amount)
+    engine::Vec3 initialPosition{0};  // metres, the light's local rest position
 
     void onFirstFrame() override;
     void onFrame() override;

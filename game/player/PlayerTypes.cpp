@@ -1,7 +1,11 @@
 #include "game/player/PlayerTypes.h"
 
 #include "game/player/FlashLight.h"
-#include "game/player/SimpleBody.h"
+#include "game/player/HeadBobController.h"
+#include "game/player/Movement.h"
+#include "game/player/NewBehaviourScript.h"
+#include "game/player/PlayerFootstepSounds.h"
+#include "game/player/PlayerMovement.h"
 #include "game/player/Trevant.h"
 
 namespace game {

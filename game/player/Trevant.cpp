@@ -588,12 +588,12 @@ void Trevant::headMotionAndFootsteps(float dt) {
     if (enableAudioSFX) {
         if (IsGrounded && previousGrounded && headbobCycle > nextStepTime) {
             nextStepTime = headbobCycle + 0.5f;
-            playFootstepSound(0);
+            playFootstepSound(FootstepEvent::Step);
         } else if (IsGrounded && !previousGrounded) {
-            playFootstepSound(1);
+            playFootstepSound(FootstepEvent::Landing);
             nextStepTime = headbobCycle + 0.5f;
         } else if (!IsGrounded && previousGrounded) {
-            playFootstepSound(2);
+            playFootstepSound(FootstepEvent::TakeOff);
         }
         previousGrounded = IsGrounded;
     }
@@ -652,7 +652,7 @@ bool Trevant::chooseSurface() {
     return true;
 }
 
-void Trevant::playFootstepSound(int event) {
+void Trevant::playFootstepSound(FootstepEvent event) {
     engine::Engine& e = engine();
     engine::AudioSource& source = *audioSource;
     const float volume = Volume / 10;
@@ -660,14 +660,14 @@ void Trevant::playFootstepSound(int event) {
         if (clip && *clip) source.playOneShot(*clip, volume);
     };
     if (fsmode == FSMode::Static) {
-        if (event == 0) play(randomEntry(e, footStepSounds));
-        else play(event == 1 ? &landSound : &jumpSound);
+        if (event == FootstepEvent::Step) play(randomEntry(e, footStepSounds));
+        else play(event == FootstepEvent::Landing ? &landSound : &jumpSound);
         return;
     }
     if (!chooseSurface()) {
         // The plain list plays a random entry and stays as it is.
-        if (event == 0) play(randomEntry(e, footStepSounds));
-        else play(event == 1 ? &landSound : &jumpSound);
+        if (event == FootstepEvent::Step) play(randomEntry(e, footStepSounds));
+        else play(event == FootstepEvent::Landing ? &landSound : &jumpSound);
         return;
     }
     play(randomEntry(e, dynamicFootstep.currentClipSet));

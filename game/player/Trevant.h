@@ -40,35 +40,37 @@ enum class InvertMouseInput : int { None = 0, X = 1, Y = 2, Both = 3 };
 enum class CameraInputMethod : int { Traditional = 0, TraditionalWithConstraints = 1, Retro = 2 };
 enum class FSMode : int { Static = 0, Dynamic = 1 };
 enum class matMode : int { physicMaterial = 0, Material = 1 };
+// What a footstep sound marks: a stride on the ground, touching down, leaving the ground.
+enum class FootstepEvent { Step, Landing, TakeOff };
 
 struct CrouchModifiers {
     bool useCrouch = true;
     bool toggleCrouch = false;
     std::string crouchKey = "LeftControl";
-    float crouchWalkSpeedMultiplier = 0.5f;
-    float crouchJumpPowerMultiplier = 0;
+    float crouchWalkSpeedMultiplier = 0.5f;  // × walkSpeed while crouching
+    float crouchJumpPowerMultiplier = 0;     // × jumpPower while crouching (0: no jump)
     bool crouchOverride = false;
-    float colliderHeight = 0;  // the capsule's height on creation
+    float colliderHeight = 0;  // metres, the capsule's height on creation
 
     static void describe(engine::TypeInfo<CrouchModifiers>& t);
 };
 
 struct AdvancedSettings {
-    float gravityMultiplier = 1;
+    float gravityMultiplier = 1;  // × world gravity; the extra (multiplier − 1) is added as a force
     std::shared_ptr<engine::PhysicsMaterial> zeroFrictionMaterial;
     std::shared_ptr<engine::PhysicsMaterial> highFrictionMaterial;
-    float maxSlopeAngle = 55;  // 0 or less: no slope and contact handling at all
+    float maxSlopeAngle = 55;  // degrees from up still walkable; 0 or less: no slope and contact handling at all
     bool isTouchingWalkable = false;
     bool isTouchingUpright = false;
     bool isTouchingFlat = false;
-    float maxWallShear = 89;
-    float maxStepHeight = 0.2f;  // 0 or less: no step-up
+    float maxWallShear = 89;   // degrees from up; walls steeper than this no longer slow the body
+    float maxStepHeight = 0.2f;  // metres; 0 or less: no step-up
     bool stairMiniHop = false;
-    engine::Vec3 curntGroundNormal{0, 1, 0};
-    float lastKnownSlopeAngle = 0;
-    float FOVKickAmount = 2.5f;  // 0 or less: no sprint widening
-    float changeTime = 0.75f;
-    float fovRef = 0;
+    engine::Vec3 curntGroundNormal{0, 1, 0};  // unit vector, world space
+    float lastKnownSlopeAngle = 0;  // degrees from up, following the ground by at most 5 a call
+    float FOVKickAmount = 2.5f;  // degrees, half the sprint widening of the view; 0 or less: none
+    float changeTime = 0.75f;    // seconds, smooth time of the widening (half of it on the way back)
+    float fovRef = 0;            // degrees per second, kept by the widening's smoothing
 
     static void describe(engine::TypeInfo<AdvancedSettings>& t);
 };
@@ -103,48 +105,48 @@ public:
     bool enableCameraMovement = true;
     InvertMouseInput mouseInputInversion = InvertMouseInput::None;
     CameraInputMethod cameraInputMethod = CameraInputMethod::Traditional;
-    float verticalRotationRange = 170;
-    float mouseSensitivity = 0;
-    float fOVToMouseSensitivity = 1;
-    float cameraSmoothing = 5;
+    float verticalRotationRange = 170;  // degrees, the whole pitch range (half up, half down)
+    float mouseSensitivity = 0;         // degrees of turn per touch-pad unit (a pixel at the pad's sensitivity 1)
+    float fOVToMouseSensitivity = 1;    // sensitivity per degree of view widening, ÷6 in the code
+    float cameraSmoothing = 5;          // hundredths of a second: the look's smooth time is this ÷ 100
     engine::Ref<engine::Camera> playerCamera;
     bool enableCameraShake = false;
-    engine::Vec3 cameraStartingPosition{0};
-    float baseCamFOV = 0;
+    engine::Vec3 cameraStartingPosition{0};  // metres, the camera's local position at start
+    float baseCamFOV = 0;               // degrees, the camera's vertical field of view at start
     bool autoCrosshair = false;
     bool drawStaminaMeter = true;
-    float smoothRef = 0;
+    float smoothRef = 0;                // per second, kept by the stamina bar's scale smoothing
     engine::Ref<engine::Image> StaminaMeter;
     engine::Ref<engine::Image> StaminaMeterBG;
     engine::SpritePtr Crosshair;
-    engine::Vec3 targetAngles{0};
-    engine::Vec3 followAngles{0};
-    engine::Vec3 followVelocity{0};
-    engine::Vec3 originalRotation{0};
+    engine::Vec3 targetAngles{0};       // degrees: x pitch, y yaw
+    engine::Vec3 followAngles{0};       // degrees, the smoothed look actually applied
+    engine::Vec3 followVelocity{0};     // degrees per second, kept by the look smoothing
+    engine::Vec3 originalRotation{0};   // degrees, the body's local Euler angles on creation
     bool playerCanMove = true;
     bool walkByDefault = true;
-    float walkSpeed = 4;
+    float walkSpeed = 4;                // metres per second
     std::string sprintKey = "LeftShift";
-    float sprintSpeed = 8;
-    float jumpPower = 5;
+    float sprintSpeed = 8;              // metres per second
+    float jumpPower = 5;                // metres per second of upward speed a jump adds
     bool canJump = true;
     bool canHoldJump = false;
     bool jumpInput = false;
     bool didJump = false;
     bool useStamina = true;
-    float staminaDepletionSpeed = 5;
-    float staminaLevel = 50;
-    float speed = 0;
-    float staminaInternal = 0;
-    float walkSpeedInternal = 0;
-    float sprintSpeedInternal = 0;
-    float jumpPowerInternal = 0;
+    float staminaDepletionSpeed = 5;    // stamina points regained per second; sprinting drains twice this
+    float staminaLevel = 50;            // stamina points when full
+    float speed = 0;                    // metres per second forward, chosen this step
+    float staminaInternal = 0;          // stamina points, 0 … staminaLevel
+    float walkSpeedInternal = 0;        // metres per second, crouch applied
+    float sprintSpeedInternal = 0;      // metres per second
+    float jumpPowerInternal = 0;        // metres per second, crouch applied
     CrouchModifiers _crouchModifiers;
     AdvancedSettings advanced;
     engine::Ref<engine::CapsuleCollider> capsule;
-    engine::Vec2 inputXY{0};
+    engine::Vec2 inputXY{0};            // joystick: x strafe, y forward, length at most 1
     bool isCrouching = false;
-    float yVelocity = 0;
+    float yVelocity = 0;                // metres per second upward, chosen this step
     bool isSprinting = false;
     engine::Ref<engine::RigidBody> fps_Rigidbody;
 
@@ -152,28 +154,28 @@ public:
     bool useHeadbob = true;
     engine::Ref<engine::SceneObject> head;
     bool snapHeadjointToCapsul = true;
-    float headbobFrequency = 1.5f;
-    float headbobSwayAngle = 5;
-    float headbobHeight = 3;
-    float headbobSideMovement = 5;
-    float jumpLandIntensity = 3;
-    engine::Vec3 originalLocalPosition{0};
-    float nextStepTime = 0.5f;
-    float headbobCycle = 0;
-    float headbobFade = 0;
-    float springPosition = 0;
-    float springVelocity = 0;
-    float springElastic = 1.1f;
-    float springDampen = 0.8f;
-    float springVelocityThreshold = 0.05f;
-    float springPositionThreshold = 0.05f;
-    engine::Vec3 previousPosition{0};
-    engine::Vec3 previousVelocity{0};
-    engine::Vec3 miscRefVel{0};
+    float headbobFrequency = 1.5f;      // metres walked per bob cycle when slow; the cycle lengthens by 1 + 0.2 × this × speed
+    float headbobSwayAngle = 5;         // tenths of a degree: the head rolls up to this ÷ 10 degrees
+    float headbobHeight = 3;            // tenths of a metre, ÷10 in the code; the bob peaks at a quarter of it
+    float headbobSideMovement = 5;      // tenths of a metre: the head sways up to this ÷ 10 metres sideways
+    float jumpLandIntensity = 3;        // factor: the landing dip is spring × this ÷ 10 metres, the tilt spring × this × 5.5 degrees
+    engine::Vec3 originalLocalPosition{0};  // metres, the head's local rest position
+    float nextStepTime = 0.5f;          // bob cycles: the next footstep sounds once headbobCycle passes it
+    float headbobCycle = 0;             // bob cycles walked; a footstep every half cycle
+    float headbobFade = 0;              // 0 … 1, the bob's strength
+    float springPosition = 0;           // metres, the landing spring's displacement, −0.3 … 0.3
+    float springVelocity = 0;           // metres per second
+    float springElastic = 1.1f;         // metres per second of pull back per metre of displacement, each step
+    float springDampen = 0.8f;          // fraction of the spring's velocity kept each physics step
+    float springVelocityThreshold = 0.05f;  // metres per second: slower, and near enough, the spring rests
+    float springPositionThreshold = 0.05f;  // metres
+    engine::Vec3 previousPosition{0};   // metres, world: the body at the previous step
+    engine::Vec3 previousVelocity{0};   // metres per second, measured at the previous step
+    engine::Vec3 miscRefVel{0};         // metres per second, kept by the head's smoothing
     bool previousGrounded = false;
     engine::Ref<engine::AudioSource> audioSource;
     bool enableAudioSFX = true;
-    float Volume = 5;
+    float Volume = 5;                   // tenths of full volume: every sound plays at this ÷ 10
     engine::AudioClipPtr jumpSound;
     engine::AudioClipPtr landSound;
     std::vector<engine::AudioClipPtr> footStepSounds;
@@ -210,7 +212,7 @@ private:
     void sprintAndStamina(float dt);
     void stepUp(engine::Vec3 move);
     void headMotionAndFootsteps(float dt);
-    void playFootstepSound(int event);  // 0 step, 1 landing, 2 take-off
+    void playFootstepSound(FootstepEvent event);
     bool chooseSurface();  // false: no ground below
     engine::PhysicsSystem* physics() const;
 

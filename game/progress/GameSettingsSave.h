@@ -9,10 +9,10 @@ class StateNameController;
 
 struct GameSettingsSave {
     bool postProcessingEnabled = false;
-    float mouseSensitivity = 0;
-    float gameWins = 0;
-    float winterGameWins = 0;
-    float audioVolume = 0;
+    float mouseSensitivity = 0;  // degrees per touch-pad unit, as Trevant's
+    float gameWins = 0;          // a count
+    float winterGameWins = 0;    // a count
+    float audioVolume = 0;       // fraction of full volume, 0 … 1
 
     explicit GameSettingsSave(const StateNameController& controller);
 };

@@ -11,10 +11,10 @@ class StateNameController;
 
 struct PlayerData {
     bool PostProcessingIsOn = false;
-    float PlayerMouseSensitivity = 0;
+    float PlayerMouseSensitivity = 0;  // degrees per touch-pad unit, as Trevant's
     std::int32_t Wins = 0;
     std::int32_t XmasWins = 0;  // wins on the winter map
-    float GameVolume = 0;
+    float GameVolume = 0;              // fraction of full volume, 0 … 1
     bool FirstStartup = false;
     bool SplashScreenDisabled = false;
 

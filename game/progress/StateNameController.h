@@ -10,11 +10,11 @@ namespace game {
 class StateNameController : public engine::Component {
 public:
     bool postProcessingIsOn = true;
-    float playerMouseSensitivity = 8;
+    float playerMouseSensitivity = 8;  // degrees per touch-pad unit, as Trevant's
     // A scene without its own values starts from the process-wide counters.
     int wins = StaticNameController::WIN;
     int xmaswins = StaticNameController::XMASWIN;
-    float gameVolume = 0;
+    float gameVolume = 0;              // fraction of full volume, 0 … 1
     bool firstStartup = false;
     bool splashScreenDisabled = false;
 

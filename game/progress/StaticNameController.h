@@ -10,7 +10,7 @@ namespace game {
 class StaticNameController : public engine::Component {
 public:
     static inline bool POSTPROCESS = false;
-    static inline float SENS = 0;          // look sensitivity
+    static inline float SENS = 0;          // look sensitivity, degrees per touch-pad unit
     static inline int WIN = 0;
     static inline int XMASWIN = 0;         // winter-map wins
     static inline bool DEV = false;        // developer console

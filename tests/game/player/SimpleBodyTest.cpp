@@ -7,7 +7,11 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/player/SimpleBody.h"
+#include "game/player/HeadBobController.h"
+#include "game/player/Movement.h"
+#include "game/player/NewBehaviourScript.h"
+#include "game/player/PlayerFootstepSounds.h"
+#include "game/player/PlayerMovement.h"
 
 namespace playertest {
 namespace {

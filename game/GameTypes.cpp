@@ -1,33 +1,25 @@
 #include "game/GameTypes.h"
 
-#include "game/flow/DontDestroy.h"
-#include "game/interaction/RulesTypes.h"
+#include "game/enemy/EnemyTypes.h"
+#include "game/flow/FlowTypes.h"
+#include "game/interaction/InteractionTypes.h"
 #include "game/player/PlayerTypes.h"
-#include "game/flow/FirstLaunchCheck.h"
-#include "game/flow/GameInit.h"
-#include "game/flow/Splash.h"
-#include "game/flow/SplashScreenManager.h"
-#include "game/progress/DevSettings.h"
-#include "game/progress/OptionsControls.h"
-#include "game/progress/SerializedStateNameController.h"
-#include "game/progress/StateNameController.h"
-#include "game/progress/StaticNameController.h"
+#include "game/progress/ProgressTypes.h"
 
 namespace game {
 
 void registerGameTypes(engine::TypeRegistry& types) {
-    types.add<StateNameController>("StateNameController");
-    types.add<StaticNameController>("StaticNameController");
-    types.add<SerializedStateNameController>("SerializedStateNameController");
-    types.add<OptionsControls>("OptionsControls");
-    types.add<DevSettings>("DevSettings");
-    types.add<Splash>("Splash");
-    types.add<SplashScreenManager>("SplashScreenManager");
-    types.add<FirstLaunchCheck>("FirstLaunchCheck");
-    types.add<GameInit>("GameInit");
-    types.add<DontDestroy>("DontDestroy");
-    registerRulesTypes(types);
+    registerProgressTypes(types);
+    registerFlowTypes(types);
+    registerEnemyTypes(types);
+    registerInteractionTypes(types);
     registerPlayerTypes(types);
+}
+
+void resetGameStatics() {
+    resetProgressStatics();
+    resetFlowStatics();
+    resetInteractionStatics();
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #pragma once
-// Registration of every behaviour and record of the game, one line per type.
+// Every folder of the game registers its own types; this registers them all, and puts back the
+// static fields the game keeps per process (tests start each case from a new process's state).
 #include "engine/core/TypeRegistry.h"
 
 namespace game {
 void registerGameTypes(engine::TypeRegistry& types);
-}
+void resetGameStatics();
+}  // namespace game

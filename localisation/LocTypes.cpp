@@ -1,6 +1,7 @@
 #include "localisation/LocTypes.h"
 
 #include "localisation/Chinese_show.h"
+#include "localisation/FileManager.h"
 #include "localisation/ItemTransalte.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/TranslateObject.h"
@@ -13,6 +14,12 @@ void registerLocTypes(engine::TypeRegistry& types) {
     types.add<TranslateObject_enable>("TranslateObject_enable");
     types.add<Chinese_show>("Chinese_show");
     types.add<ItemTransalte>("ItemTransalte");
+}
+
+void resetLocStatics() {
+    LanguageManager::_instance = {};
+    LanguageManager::changeType = kEnglish;
+    FileManager::addht.clear();
 }
 
 }  // namespace loc

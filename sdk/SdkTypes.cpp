@@ -1,13 +1,23 @@
 #include "sdk/SdkTypes.h"
 
 #include "sdk/ADManager.h"
+#include "sdk/InertEnable.h"
 #include "sdk/LumoScript.h"
+#include "sdk/Native_Selfad.h"
+#include "sdk/guoneishow.h"
 
 namespace sdk {
 
 void registerSdkTypes(engine::TypeRegistry& types) {
     types.add<ADManager>("ADManager");
     types.add<LumoScript>("LumoScript");
+}
+
+void resetSdkStatics() {
+    ADManager::_instance = {};
+    InertEnable::intime = 0;
+    guoneishow::hasshow = false;
+    Native_Selfad::allAd.clear();
 }
 
 }  // namespace sdk

@@ -21,7 +21,7 @@
 #include "engine/platform/Window.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/progress/SaveSystem.h"
+#include "tests/support/ProcessStatics.h"
 
 namespace fs = std::filesystem;
 using engine::platform::InputEvent;
@@ -48,7 +48,7 @@ struct PlayRun : ::testing::Test {
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        game::SaveSystem::resetPath();  // each run saves in its own folder
+        support::resetProcessStatics();  // each run saves in its own folder
     }
     void TearDown() override {
         std::error_code ec;

@@ -23,6 +23,7 @@
 #include "kits/controls/ControlsTypes.h"
 #include "kits/controls/FloatingJoystick.h"
 #include "kits/controls/TouchPad.h"
+#include "tests/support/ProcessStatics.h"
 
 namespace playertest {
 
@@ -48,6 +49,7 @@ protected:
     engine::PhysicsSystem* physics = nullptr;
 
     void SetUp() override {
+        support::resetProcessStatics();
         physics = &engine::addPhysicsSystem(e);
         engine::addUiSystems(e);
         engine::addAudioSystems(e);

@@ -20,6 +20,7 @@
 #include "game/progress/SaveSystem.h"
 #include "game/progress/StateNameController.h"
 #include "game/progress/StaticNameController.h"
+#include "tests/support/ProcessStatics.h"
 
 namespace gametest {
 
@@ -40,12 +41,7 @@ private:
     std::string path_;
 };
 
-inline void resetGameStatics() {
-    game::StaticNameController::resetStatics();
-    game::FirstLaunchCheck::resetStatics();
-
-    game::SaveSystem::resetPath();
-}
+inline void resetGameStatics() { support::resetProcessStatics(); }
 
 inline std::string bytesOf(const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); }
 

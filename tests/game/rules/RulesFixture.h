@@ -41,6 +41,7 @@
 #include "kits/menu/MenuTypes.h"
 #include "sdk/ADManager.h"
 #include "sdk/SdkTypes.h"
+#include "tests/support/ProcessStatics.h"
 
 namespace rulestest {
 
@@ -61,13 +62,10 @@ class RulesTest : public ::testing::Test {
 protected:
     RulesTest() : e(allTypes(types), config()), log(e.log()) {
         e.setHost(&host);
-        game::SaveSystem::resetPath();
-        game::StaticNameController::resetStatics();
-        game::PauseManager::isDead = game::PauseManager::isVictory = false;
+        support::resetProcessStatics();
     }
     ~RulesTest() override {
-        game::StaticNameController::resetStatics();
-        game::SaveSystem::resetPath();
+        support::resetProcessStatics();
         std::error_code ec;
         std::filesystem::remove_all(dataDir(), ec);
     }

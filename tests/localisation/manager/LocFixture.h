@@ -28,6 +28,7 @@
 #include "sdk/SDKPlatformManager.h"
 #include "sdk/SdkTypes.h"
 #include "sdk/guoneishow.h"
+#include "tests/support/ProcessStatics.h"
 
 namespace loctest {
 
@@ -65,11 +66,7 @@ protected:
     LocWorld() : data("data"), e(registered(types), config(data.str())), log(e.log()) {
         e.setHost(&host);
         engine::addUiSystems(e);
-        loc::LanguageManager::changeType = loc::kEnglish;
-        loc::FileManager::addht.clear();
-        sdk::InertEnable::intime = 0;
-        sdk::guoneishow::hasshow = false;
-        sdk::Native_Selfad::allAd.clear();
+        support::resetProcessStatics();
     }
 
     static engine::TypeRegistry& registered(engine::TypeRegistry& t) {

@@ -27,6 +27,7 @@
 #include "localisation/ItemTransalte.h"
 #include "localisation/LanguageManager.h"
 #include "sdk/guoneishow.h"
+#include "tests/support/ProcessStatics.h"
 
 namespace fs = std::filesystem;
 
@@ -60,10 +61,7 @@ protected:
         options_.channel = 1;
         setup_ = std::make_unique<app::GameSetup>(options_);
         setup_->setHost(app::makeSimulatedHost(e(), options_));
-        game::SaveSystem::resetPath();
-        game::StaticNameController::resetStatics();
-        game::FirstLaunchCheck::resetStatics();
-        sdk::guoneishow::hasshow = false;
+        support::resetProcessStatics();
     }
     ~SceneLanguage() override {
         setup_.reset();

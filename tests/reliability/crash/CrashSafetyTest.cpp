@@ -20,6 +20,7 @@
 #include "game/progress/SaveSystem.h"
 #include "game/progress/StateNameController.h"
 #include "game/progress/StaticNameController.h"
+#include "tests/support/ProcessStatics.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ struct Report {
 // and copies them into two store keys, telling the parent after each completed write. It never
 // returns into the test framework.
 [[noreturn]] void saveForever(const std::string& folder, int reportFd) {
-    game::SaveSystem::resetPath();
-    game::StaticNameController::resetStatics();
+    support::resetProcessStatics();
     engine::TypeRegistry types;
     engine::registerCoreTypes(types);
     types.add<game::StateNameController>("StateNameController");
@@ -80,7 +80,7 @@ struct CrashSafety : ::testing::Test {
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(folder, ec);
-        game::SaveSystem::resetPath();
+        support::resetProcessStatics();
     }
     std::string folder;
 };

@@ -33,6 +33,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "tools/level/LevelGenerator.h"
+#include "tests/support/ProcessStatics.h"
 
 namespace fs = std::filesystem;
 using engine::Vec3;
@@ -59,9 +60,7 @@ protected:
     LevelGame() : data_(freshDataDir()), options_(optionsWithData(data_)), setup_(options_), log_(e().log()) {
         setup_.setHost(app::makeSimulatedHost(e(), options_));
         // Process-wide state, as a fresh app process has it; this game has its own save folder.
-        game::SaveSystem::resetPath();
-        game::StaticNameController::resetStatics();
-        game::FirstLaunchCheck::resetStatics();
+        support::resetProcessStatics();
     }
     ~LevelGame() override { fs::remove_all(data_); }
 

@@ -8,6 +8,7 @@
 
 #include "app/DesktopControls.h"
 #include "app/ExitPath.h"
+#include "app/DataFolder.h"
 #include "app/GameSetup.h"
 #include "app/PlayInput.h"
 #include "app/ScenarioRunner.h"
@@ -118,8 +119,10 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
         const char* home = std::getenv("HOME");
         opts.dataDir = std::string(home ? home : ".") + "/.local/share/grimby";
     }
-    std::error_code ec;
-    std::filesystem::create_directories(opts.dataDir, ec);
+    if (!prepareDataFolder(opts.dataDir, error)) {
+        err << "grimby: " << error << "\n";
+        return 2;
+    }
 
     // A script is read before anything opens, so a bad one costs nothing.
     std::vector<ScriptCommand> script;

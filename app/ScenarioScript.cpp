@@ -1,5 +1,6 @@
 #include "app/ScenarioScript.h"
 
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -78,6 +79,7 @@ void checkArg(A kind, const std::string& v, int line, const std::string& cmd) {
     switch (kind) {
         case A::Number:
             if (!engine::parseFloat(v, f)) throw ScriptError(line, cmd + ": \"" + v + "\" is not a number");
+            if (!std::isfinite(f)) throw ScriptError(line, cmd + ": \"" + v + "\" is not a finite number");
             break;
         case A::Int:
             if (!engine::parseInt(v, i) || i < 0) throw ScriptError(line, cmd + ": \"" + v + "\" is not a whole number");

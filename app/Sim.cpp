@@ -6,6 +6,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/DataFolder.h"
 #include "app/GameSetup.h"
 #include "app/ScenarioRunner.h"
 #include "engine/core/FileIO.h"
@@ -45,10 +46,18 @@ void SimContext::runFrames(long long n) {
     }
 }
 
-void SimContext::runFor(double seconds) {
+void SimContext::runFor(double seconds, int line) {
     if (seconds <= 0) return;
+    if (seconds / dt > kMaxWaitFrames)
+        throw ScriptError(line, "wait: " + engine::toText(float(seconds)) + " s at dt " + engine::toText(float(dt)) +
+                                    " s is more than " + std::to_string(long(kMaxWaitFrames)) + " frames");
     double until = engine.clock().realTime() + seconds - 1e-9;
-    while (engine.clock().realTime() < until) runFrames(1);
+    while (engine.clock().realTime() < until) {
+        const double before = engine.clock().realTime();
+        runFrames(1);
+        if (!(engine.clock().realTime() > before))
+            throw ScriptError(line, "wait: dt " + engine::toText(float(dt)) + " s does not move the clock");
+    }
 }
 
 SimContext::Target SimContext::resolve(const std::string& address, int line) const {
@@ -115,7 +124,10 @@ int runSim(const std::string& scriptPath, const Options& options, std::ostream& 
     Options opts = options;
     bool ownData = opts.dataDir.empty();
     if (ownData) opts.dataDir = freshDataDir(scriptPath, opts.seed);
-    std::filesystem::create_directories(opts.dataDir);
+    if (std::string why; !prepareDataFolder(opts.dataDir, why)) {
+        err << "grimby: " << why << "\n";
+        return 2;
+    }
 
     int code = 0;
     {

@@ -27,7 +27,11 @@ public:
 
     // Runs frames; the output they produce is printed after each frame.
     void runFrames(long long n);
-    void runFor(double realSeconds);
+    // Frames until realSeconds more have passed. Throws ScriptError, before running any, when
+    // that takes more than kMaxWaitFrames at the current dt, or when a frame does not move the
+    // clock (a dt lost in the clock's rounding): either would never finish.
+    void runFor(double realSeconds, int line);
+    static constexpr double kMaxWaitFrames = 1e7;
     // Also hooks that want to act between frames (the joystick, the autonomous player).
     std::vector<std::function<void()>> beforeFrame;
 

@@ -158,7 +158,7 @@ void addCoreSimCommands(SimCommandTable& t) {
         s.dt = v;
     };
     t["frames"] = [](SimContext& s, const ScriptCommand& c) { s.runFrames(std::stoll(c.args[0])); };
-    t["wait"] = [](SimContext& s, const ScriptCommand& c) { s.runFor(number(c.args[0])); };
+    t["wait"] = [](SimContext& s, const ScriptCommand& c) { s.runFor(number(c.args[0]), c.line); };
     t["timescale"] = [](SimContext& s, const ScriptCommand& c) { s.engine.clock().setTimeScale(float(number(c.args[0]))); };
     t["press"] = [](SimContext& s, const ScriptCommand& c) { s.engine.input().setButton(c.args[0], true); };
     t["release"] = [](SimContext& s, const ScriptCommand& c) { s.engine.input().setButton(c.args[0], false); };

@@ -182,31 +182,29 @@ constinit const LanguageConfig::Table LanguageConfig::languageArray = {{
     Row{"1.0", "游戏中心", "Game centre"}, // 166
     Row{"1.0", "进入游戏中心，领取今天的奖励。", "Visit the game centre to collect today's reward."}, // 167
     Row{"1.0", "进入", "Enter"}, // 168
-    Row{"1.0", "拿走第一把钥匙时，格林比就会醒来。他比你走得快。", "Grimby wakes when the first key is taken. He is faster than you walk."}, // 169
-    Row{"1.0", "按住冲刺键甩掉他。别让手电筒熄灭。", "Hold the sprint button to outrun him. Keep your light on."}, // 170
-    Row{"1.0", "继续", "Continue"}, // 171
-    Row{"1.0", "钥匙放在桌子上，会发光。", "The keys lie on tables, and they glow."}, // 172
-    Row{"1.0", "关闭", "Close"}, // 173
-    Row{"1.0", "你找到了一把钥匙！", "You found a key!"}, // 174
-    Row{"1.0", "你逃出来了", "YOU ESCAPED"}, // 175
-    Row{"1.0", "再玩一次", "Play again"}, // 176
-    Row{"1.0", "再试一次", "Try again"}, // 177
-    Row{"1.0", "看视频继续游戏", "Watch a video to continue"}, // 178
-    Row{"1.0", "继续游戏", "Resume"}, // 179
-    Row{"1.0", "重新开始", "Restart"}, // 180
-    Row{"1.0", "后期处理", "Post-processing"}, // 181
-    Row{"1.0", "开", "On"}, // 182
-    Row{"1.0", "关", "Off"}, // 183
-    Row{"1.0", "选项", "Options"}, // 184
-    Row{"1.0", "开发者", "Developer"}, // 185
-    Row{"1.0", "敌人", "Enemy"}, // 186
-    Row{"1.0", "全亮", "Fullbright"}, // 187
-    Row{"1.0", "控制台", "Console"}, // 188
-    Row{"1.0", "广告", "AD"}, // 189
-    Row{"1.0", "了解更多", "Learn more"}, // 190
-    Row{"1.0", "退出游戏？", "Quit the game?"}, // 191
-    Row{"1.0", "退出 (Y)", "Quit (Y)"}, // 192
-    Row{"1.0", "继续游戏 (N)", "Keep playing (N)"}, // 193
+    Row{"1.0", "继续", "Continue"}, // 169
+    Row{"1.0", "钥匙放在桌子上，会发光。", "The keys lie on tables, and they glow."}, // 170
+    Row{"1.0", "关闭", "Close"}, // 171
+    Row{"1.0", "你找到了一把钥匙！", "You found a key!"}, // 172
+    Row{"1.0", "你逃出来了", "YOU ESCAPED"}, // 173
+    Row{"1.0", "再玩一次", "Play again"}, // 174
+    Row{"1.0", "再试一次", "Try again"}, // 175
+    Row{"1.0", "看视频继续游戏", "Watch a video to continue"}, // 176
+    Row{"1.0", "继续游戏", "Resume"}, // 177
+    Row{"1.0", "重新开始", "Restart"}, // 178
+    Row{"1.0", "后期处理", "Post-processing"}, // 179
+    Row{"1.0", "开", "On"}, // 180
+    Row{"1.0", "关", "Off"}, // 181
+    Row{"1.0", "选项", "Options"}, // 182
+    Row{"1.0", "开发者", "Developer"}, // 183
+    Row{"1.0", "敌人", "Enemy"}, // 184
+    Row{"1.0", "全亮", "Fullbright"}, // 185
+    Row{"1.0", "控制台", "Console"}, // 186
+    Row{"1.0", "广告", "AD"}, // 187
+    Row{"1.0", "了解更多", "Learn more"}, // 188
+    Row{"1.0", "退出游戏？", "Quit the game?"}, // 189
+    Row{"1.0", "退出 (Y)", "Quit (Y)"}, // 190
+    Row{"1.0", "继续游戏 (N)", "Keep playing (N)"}, // 191
 }};
 
 std::string_view LanguageConfig::at(std::size_t row, std::size_t column) {

@@ -249,11 +249,19 @@ Json buildCanvas() {
                         button("Privacy", "Privacy policy", 0, 0, 170, 60, {managerCall("yszc")}, {{{"type", "YszcScripte"}}}),
                         button("More", "More games", 1, 0, -170, 60, {managerCall("more")}, {{{"type", "MoreScript"}}}),
                         gameCentre});
+    // The tutorial's sentences are this panel's own, so each carries its Chinese form with it
+    // (an ItemTransalte pair) rather than a table row.
+    auto paired = [](Json o, const std::string& chinese) {
+        o["components"].push_back({{"type", "ItemTransalte"}, {"transstr", chinese}});
+        return o;
+    };
     Json cont = panel("ContinuePanel",
-                      {label("Hint", "Grimby wakes when the first key is taken. He is faster than you walk.", 30, 0.5,
-                             0.5, 0, 120, 1100, 60),
-                       label("Hint2", "Hold the sprint button to outrun him. Keep your light on.", 30, 0.5, 0.5, 0, 60,
-                             1100, 60),
+                      {paired(label("Hint", "Grimby wakes when the first key is taken. He is faster than you walk.", 30,
+                                    0.5, 0.5, 0, 120, 1100, 60),
+                              "拿走第一把钥匙时，格林比就会醒来。他比你走得快。"),
+                       paired(label("Hint2", "Hold the sprint button to outrun him. Keep your light on.", 30, 0.5, 0.5, 0,
+                                    60, 1100, 60),
+                              "按住冲刺键甩掉他。别让手电筒熄灭。"),
                        button("Continue", "Continue", 0.5, 0.5, 0, -80, {managerCall("ContinuetoPlay")})});
     // Shown with or without keys in hand, so it says only what holds either way.
     Json timeout = panel("TimeOutPanel", {label("Hint", "The keys lie on tables, and they glow.", 32, 0.5, 0.5, 0, 60,

@@ -757,34 +757,38 @@ struct AnyOverlapCallback : btCollisionWorld::ContactResultCallback {
 };
 }  // namespace
 
+namespace {
+// A sphere placed in the world for one contact test, not added to it.
+struct SphereProbe {
+    SphereProbe(Vec3 center, float radius) : shape(std::max(radius, 1e-4f)) {
+        object.setCollisionShape(&shape);
+        btTransform t;
+        t.setIdentity();
+        t.setOrigin(bt(center));
+        object.setWorldTransform(t);
+    }
+    btSphereShape shape;
+    btCollisionObject object;
+};
+bool usableSphere(Vec3 center, float radius) { return radius >= 0 && std::isfinite(center.x + center.y + center.z); }
+}  // namespace
+
 bool PhysicsSystem::checkSphere(Vec3 center, float radius, LayerMask mask, TriggerMode triggers) {
-    if (!(radius >= 0) || !std::isfinite(center.x + center.y + center.z)) return false;
+    if (!usableSphere(center, radius)) return false;
     if (dirty_) sync();
-    btSphereShape shape(std::max(radius, 1e-4f));
-    btCollisionObject probe;
-    probe.setCollisionShape(&shape);
-    btTransform t;
-    t.setIdentity();
-    t.setOrigin(bt(center));
-    probe.setWorldTransform(t);
-    AnyOverlapCallback cb(&probe, mask, triggers);
-    world_->world.contactTest(&probe, cb);
+    SphereProbe probe(center, radius);
+    AnyOverlapCallback cb(&probe.object, mask, triggers);
+    world_->world.contactTest(&probe.object, cb);
     return cb.found;
 }
 
 std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius, LayerMask mask, TriggerMode triggers) {
     std::vector<Collider*> out;
-    if (!(radius >= 0) || !std::isfinite(center.x + center.y + center.z)) return out;
+    if (!usableSphere(center, radius)) return out;
     if (dirty_) sync();
-    btSphereShape shape(std::max(radius, 1e-4f));
-    btCollisionObject probe;
-    probe.setCollisionShape(&shape);
-    btTransform t;
-    t.setIdentity();
-    t.setOrigin(bt(center));
-    probe.setWorldTransform(t);
-    OverlapCallback cb(&probe, mask, triggers, nullptr);
-    world_->world.contactTest(&probe, cb);
+    SphereProbe probe(center, radius);
+    OverlapCallback cb(&probe.object, mask, triggers, nullptr);
+    world_->world.contactTest(&probe.object, cb);
     out.reserve(cb.found.size());
     for (auto& f : cb.found) out.push_back(f.first);
     return out;

@@ -136,18 +136,21 @@ void Engine::forEachObject(const std::function<void(SceneObject&)>& fn) const {
     for (auto* r : roots_) walk(*r);
 }
 
+// A plain recursive function rather than a std::function walker: the renderer visits every
+// component each frame, and that walker's captures were one heap allocation a visit.
+bool Engine::visitTree(SceneObject& o, bool includeInactive, const std::function<bool(Component&)>& fn) {
+    if (o.destroyPending_) return false;
+    if (includeInactive || o.activeInHierarchy_)
+        for (auto& c : o.components_)
+            if (fn(*c)) return true;
+    for (auto* c : o.children_)
+        if (visitTree(*c, includeInactive, fn)) return true;
+    return false;
+}
+
 void Engine::visitComponents(bool includeInactive, const std::function<bool(Component&)>& fn) const {
-    std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
-        if (o.destroyPending_) return false;
-        if (includeInactive || o.activeInHierarchy_)
-            for (auto& c : o.components_)
-                if (fn(*c)) return true;
-        for (auto* c : o.children_)
-            if (walk(*c)) return true;
-        return false;
-    };
     for (auto* r : roots_)
-        if (walk(*r)) return;
+        if (visitTree(*r, includeInactive, fn)) return;
 }
 
 SceneObject* Engine::find(const std::string& name, bool includeInactive) const {

@@ -121,6 +121,15 @@ public:
         });
         return out;
     }
+    // fn(T&) for every component of type T in scene order, without building a list (for the
+    // per-frame paths that must not allocate).
+    template <class T, class Fn>
+    void forEachComponent(Fn&& fn, bool includeInactive = false) const {
+        visitComponents(includeInactive, [&fn](Component& c) {
+            if (auto* t = dynamic_cast<T*>(&c)) fn(*t);
+            return false;
+        });
+    }
     // Components whose type has the given name, in scene order, inactive ones included.
     std::vector<Component*> findByTypeName(const std::string& typeName) const;
 
@@ -204,6 +213,7 @@ private:
     void unloadScene();
     void resumeSequence(Running& r);
     void visitComponents(bool includeInactive, const std::function<bool(Component&)>& fn) const;
+    static bool visitTree(SceneObject& o, bool includeInactive, const std::function<bool(Component&)>& fn);
     void mergePendingHooks();
     void destroyQueued();
     void purgeDestroyed();

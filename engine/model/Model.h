@@ -41,6 +41,7 @@ struct ModelMaterial {
     Vec4 baseColor{1, 1, 1, 1};  // multiplies the texture
     Vec3 emissive{0, 0, 0};      // light of its own, added unlit (lamp shades, moonlight)
     int texture = -1;            // index into Model::textures; -1 for none
+    float metallic = 1;          // 0..1 (glTF's default 1): metal glints where a light catches it
     float alphaCutoff = 0;       // > 0: fragments whose alpha is below it are cut (masked)
 };
 

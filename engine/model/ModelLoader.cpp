@@ -1,5 +1,6 @@
 #include "engine/model/ModelLoader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -155,6 +156,11 @@ private:
     const tinygltf::Model& m_;
 };
 
+// glTF is right-handed, the engine left-handed with the same up (+y) and front (+z): the file's
+// x runs the other way. Mirroring x maps one onto the other, and also turns glTF's
+// counter-clockwise front faces into the engine's clockwise ones, so indices stay as they are.
+Vec3 mirrored(Vec3 v) { return Vec3(-v.x, v.y, v.z); }
+
 Mat4 localOf(const tinygltf::Node& n, int index) {
     const std::string who = "node " + std::to_string(index);
     if (!n.matrix.empty()) {
@@ -162,16 +168,18 @@ Mat4 localOf(const tinygltf::Node& n, int index) {
         Mat4 m(1);
         for (int c = 0; c < 4; ++c)
             for (int r = 0; r < 4; ++r) m[c][r] = float(n.matrix[size_t(c * 4 + r)]);
-        return m;
+        const Mat4 flip = glm::scale(Mat4(1), Vec3(-1, 1, 1));
+        return flip * m * flip;
     }
     Mat4 m(1);
     if (!n.translation.empty()) {
         if (n.translation.size() != 3 || !finite(n.translation)) refuse(who + ": a translation must be 3 numbers");
-        m = glm::translate(m, Vec3(float(n.translation[0]), float(n.translation[1]), float(n.translation[2])));
+        m = glm::translate(m, Vec3(-float(n.translation[0]), float(n.translation[1]), float(n.translation[2])));
     }
     if (!n.rotation.empty()) {
         if (n.rotation.size() != 4 || !finite(n.rotation)) refuse(who + ": a rotation must be 4 numbers");
-        Quat q(float(n.rotation[3]), float(n.rotation[0]), float(n.rotation[1]), float(n.rotation[2]));
+        // Mirrored: the axis's y and z change sign with the turn's sense.
+        Quat q(float(n.rotation[3]), float(n.rotation[0]), -float(n.rotation[1]), -float(n.rotation[2]));
         float len = glm::length(q);
         if (!(len > 1e-6f)) refuse(who + ": a rotation of zero length");
         m = m * glm::mat4_cast(q / len);
@@ -205,6 +213,9 @@ struct Converter {
             m.name = s.name;
             m.baseColor = colorOf(s.pbrMetallicRoughness.baseColorFactor, 4, Vec4(1), who + ": the base colour");
             m.emissive = Vec3(colorOf(s.emissiveFactor, 3, Vec4(0), who + ": the emissive colour"));
+            const double metallic = s.pbrMetallicRoughness.metallicFactor;
+            if (!std::isfinite(metallic)) refuse(who + ": the metallic factor is not a number");
+            m.metallic = float(std::clamp(metallic, 0.0, 1.0));
             int t = s.pbrMetallicRoughness.baseColorTexture.index;
             if (t >= 0) {
                 if (size_t(t) >= in.textures.size()) refuse(who + ": no texture " + std::to_string(t));
@@ -288,7 +299,8 @@ struct Converter {
                 if (normals.empty()) smoothNormals(prim);
                 for (ModelVertex& mv : prim.vertices) {
                     float len = glm::length(mv.normal);
-                    mv.normal = len > 1e-12f ? mv.normal / len : Vec3(0, 1, 0);
+                    mv.normal = mirrored(len > 1e-12f ? mv.normal / len : Vec3(0, 1, 0));
+                    mv.position = mirrored(mv.position);
                 }
                 mesh.primitives.push_back(std::move(prim));
             }
@@ -296,7 +308,8 @@ struct Converter {
         }
     }
 
-    // A file without normals gets each vertex the area-weighted mean of its triangles' faces.
+    // A file without normals gets each vertex the area-weighted mean of its triangles' faces,
+    // made in the file's own space before the mirroring.
     static void smoothNormals(ModelPrimitive& prim) {
         for (size_t t = 0; t + 2 < prim.indices.size(); t += 3) {
             ModelVertex& a = prim.vertices[prim.indices[t]];

@@ -1,6 +1,9 @@
 #include "engine/render/RenderComponents.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -70,7 +73,50 @@ void Material::describe(TypeInfo<Material>& t) {
 }
 
 void MeshRenderer::describe(TypeInfo<MeshRenderer>& t) {
-    t.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
+    t.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material).field("isStatic", &MeshRenderer::isStatic);
+}
+
+void ModelRenderer::describe(TypeInfo<ModelRenderer>& t) {
+    t.field("model", &ModelRenderer::model).field("color", &ModelRenderer::color).field("isStatic", &ModelRenderer::isStatic);
+}
+
+void LightFlicker::describe(TypeInfo<LightFlicker>& t) {
+    t.field("depth", &LightFlicker::depth).field("rate", &LightFlicker::rate).field("seed", &LightFlicker::seed);
+}
+
+namespace {
+// A value in [0, 1) for each whole step, the same on every machine.
+float stepNoise(std::int64_t step) {
+    std::uint64_t z = std::uint64_t(step) * 0x9E3779B97F4A7C15ull + 0xD1B54A32D192ED03ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return float((z ^ (z >> 31)) >> 40) / float(1u << 24);
+}
+}  // namespace
+
+float LightFlicker::factorAt(double t) const {
+    const double x = t * double(std::max(rate, 0.0f)) + double(seed) * 97.0;
+    const auto step = std::int64_t(std::floor(x));
+    const float f = float(x - double(step));
+    // Mostly a soft waver between neighbouring steps; one step in eight a near blackout.
+    auto level = [](std::int64_t s) {
+        const float n = stepNoise(s);
+        return n < 0.125f ? 0.0f : 0.55f + 0.45f * stepNoise(s + 1000003);
+    };
+    const float a = level(step), b = level(step + 1);
+    const float w = f * f * (3 - 2 * f);
+    const float d = std::clamp(depth, 0.0f, 1.0f);
+    return 1 - d * (1 - (a + (b - a) * w));
+}
+
+void LightFlicker::onFirstFrame() {
+    if (auto* l = object().getComponent<Light>()) base_ = l->intensity;
+}
+
+void LightFlicker::onFrame() {
+    auto* l = object().getComponent<Light>();
+    if (!l || base_ < 0) return;
+    l->intensity = base_ * factorAt(engine().clock().time());
 }
 
 void Light::describe(TypeInfo<Light>& t) {
@@ -88,7 +134,8 @@ void RenderSettings::describe(TypeInfo<RenderSettings>& t) {
      .field("fogStart", &RenderSettings::fogStart)
      .field("fogEnd", &RenderSettings::fogEnd)
      .field("fullBright", &RenderSettings::fullBright)
-     .field("clearColor", &RenderSettings::clearColor);
+     .field("clearColor", &RenderSettings::clearColor)
+     .field("brightness", &RenderSettings::brightness);
 }
 
 RenderSettings* RenderSettings::current(Engine& engine) {

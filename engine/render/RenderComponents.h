@@ -55,8 +55,23 @@ class MeshRenderer : public Component {
 public:
     MeshShape mesh = MeshShape::Box;
     Material material;
+    // Promises that the object never moves, turns or scales while it is active: the renderer
+    // then draws it from the scene's merged geometry, one draw for many objects.
+    bool isStatic = false;
 
     static void describe(TypeInfo<MeshRenderer>& t);
+};
+
+// A model file (glTF 2.0 binary, "models/chair.glb" under content/assets) drawn at its object,
+// scaled by the object's scale, in its own materials. A file that does not load is logged once
+// by the renderer and nothing is drawn; headless runs never read it.
+class ModelRenderer : public Component {
+public:
+    std::string model;        // resource path
+    Vec4 color{1, 1, 1, 1};   // multiplies every material's colour
+    bool isStatic = false;    // as MeshRenderer::isStatic
+
+    static void describe(TypeInfo<ModelRenderer>& t);
 };
 
 // A light at its object's position, shining along the object's forward axis (spot and
@@ -73,6 +88,25 @@ public:
     static void describe(TypeInfo<Light>& t);
 };
 
+// Makes the Light on its object waver and now and then drop out, like a failing bulb: the
+// intensity follows a pattern of the game clock (never the engine's random numbers, whose
+// sequence the game's own draws depend on), so a run is the same every time.
+class LightFlicker : public Component {
+public:
+    float depth = 0.6f;      // 0..1, how far the light dips below its scene intensity
+    float rate = 9;          // changes a second
+    float seed = 0;          // shifts the pattern, so neighbouring lamps flicker apart
+
+    void onFirstFrame() override;
+    void onFrame() override;
+    // The fraction of the scene intensity at game time t, in [1 - depth, 1].
+    float factorAt(double t) const;
+    static void describe(TypeInfo<LightFlicker>& t);
+
+private:
+    float base_ = -1;  // the Light's intensity from the scene
+};
+
 // Scene-wide lighting. The first enabled one on an active object applies; without one the
 // renderer uses these defaults.
 class RenderSettings : public Component {
@@ -83,6 +117,7 @@ public:
     float fogEnd = 18;         // metres where fog is complete
     bool fullBright = false;   // ambient at full: everything seen at its own colour
     Vec3 clearColor{0, 0, 0};  // what shows where nothing is drawn
+    float brightness = 1;      // 0.25..4: lifts (> 1) or deepens (< 1) the shadows, as a gamma
 
     static void describe(TypeInfo<RenderSettings>& t);
     static RenderSettings* current(Engine& engine);

@@ -6,6 +6,8 @@ namespace engine {
 
 void registerRenderTypes(TypeRegistry& types) {
     types.add<MeshRenderer>("MeshRenderer");
+    types.add<ModelRenderer>("ModelRenderer");
+    types.add<LightFlicker>("LightFlicker");
     types.add<Light>("Light");
     types.add<RenderSettings>("RenderSettings");
     types.add<FullBright>("FullBright");

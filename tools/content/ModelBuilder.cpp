@@ -57,7 +57,9 @@ void ModelBuilder::quad(Primitive& pr, int node, P3 a, P3 b, P3 c, P3 d, P3 n, d
         lo_ = {std::min(lo_.x, m.x), std::min(lo_.y, m.y), std::min(lo_.z, m.z)};
         hi_ = {std::max(hi_.x, m.x), std::max(hi_.y, m.y), std::max(hi_.z, m.z)};
     }
-    for (int i : {0, 1, 2, 0, 2, 3}) pr.indices.push_back(std::uint16_t(base + i));
+    // The engine's space is left-handed: a face is front-facing where its corners run clockwise
+    // about its outward normal in right-handed terms.
+    for (int i : {0, 2, 1, 0, 3, 2}) pr.indices.push_back(std::uint16_t(base + i));
 }
 
 void ModelBuilder::triangleFan(Primitive& pr, int node, const std::vector<P3>& ring, P3 n, double repeat) {
@@ -71,8 +73,8 @@ void ModelBuilder::triangleFan(Primitive& pr, int node, const std::vector<P3>& r
     }
     for (size_t i = 1; i + 1 < ring.size(); ++i) {
         pr.indices.push_back(base);
-        pr.indices.push_back(std::uint16_t(base + i));
         pr.indices.push_back(std::uint16_t(base + i + 1));
+        pr.indices.push_back(std::uint16_t(base + i));
     }
 }
 
@@ -162,12 +164,15 @@ std::vector<std::uint8_t> ModelBuilder::glb() const {
     for (const Primitive& p : primitives_) {
         std::vector<float> pos, nrm, uv;
         float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+        // glTF is right-handed (its x runs the other way): every x is mirrored on the way out,
+        // which also turns the engine's clockwise faces into glTF's counter-clockwise ones.
         for (const Vertex& v : p.vertices) {
             for (int k = 0; k < 3; ++k) {
-                pos.push_back(v.p[k]);
-                nrm.push_back(v.n[k]);
-                lo[k] = std::min(lo[k], v.p[k]);
-                hi[k] = std::max(hi[k], v.p[k]);
+                const float sign = k == 0 ? -1.0f : 1.0f;
+                pos.push_back(sign * v.p[k]);
+                nrm.push_back(sign * v.n[k]);
+                lo[k] = std::min(lo[k], sign * v.p[k]);
+                hi[k] = std::max(hi[k], sign * v.p[k]);
             }
             uv.push_back(v.uv[0]);
             uv.push_back(v.uv[1]);
@@ -191,10 +196,10 @@ std::vector<std::uint8_t> ModelBuilder::glb() const {
     for (size_t i = 0; i < nodes_.size(); ++i) {
         const Node& n = nodes_[i];
         json o = {{"name", n.name}};
-        if (n.offset.x != 0 || n.offset.y != 0 || n.offset.z != 0) o["translation"] = {n.offset.x, n.offset.y, n.offset.z};
+        if (n.offset.x != 0 || n.offset.y != 0 || n.offset.z != 0) o["translation"] = {-n.offset.x, n.offset.y, n.offset.z};
         if (n.yaw != 0) {
             const double half = n.yaw * kPi / 360.0;
-            o["rotation"] = {0.0, dsin(half), 0.0, dcos(half)};
+            o["rotation"] = {0.0, -dsin(half), 0.0, dcos(half)};  // mirrored: the turn runs the other way
         }
         if (!nodeMeshes[i].empty()) {
             o["mesh"] = meshes.size();

@@ -33,7 +33,7 @@ namespace engine::gl {
     X(PFNGLDELETETEXTURESPROC, DeleteTextures) X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)            \
     X(PFNGLPIXELSTOREIPROC, PixelStorei) X(PFNGLREADPIXELSPROC, ReadPixels) X(PFNGLFINISHPROC, Finish) \
     X(PFNGLFLUSHPROC, Flush) X(PFNGLFENCESYNCPROC, FenceSync) X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)     \
-    X(PFNGLDELETESYNCPROC, DeleteSync)
+    X(PFNGLDELETESYNCPROC, DeleteSync) X(PFNGLDRAWELEMENTSPROC, DrawElements) X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f)
 
 struct Api {
 #define GRIMBY_GL_MEMBER(type, name) type name = nullptr;

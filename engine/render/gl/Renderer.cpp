@@ -11,7 +11,11 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileIO.h"
+#include "engine/model/ModelLoader.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/render/PoseInterpolation.h"
+#include "engine/render/StaticGeometry.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/UiLayers.h"
 #include "engine/render/gl/FontAtlas.h"
@@ -84,6 +88,16 @@ void halve(const std::vector<std::uint8_t>& src, int w, int h, std::vector<std::
         }
 }
 
+// A model drawn where its object stands (doors that swing, keys that are taken): its
+// primitives in one buffer, drawn each under its part's transform.
+struct GpuModel {
+    std::shared_ptr<const Model> model;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    struct Range { int part; GLuint first; GLsizei count; int material; };
+    std::vector<Range> ranges;
+    std::vector<GLuint> textures;  // per model texture; 0 for none
+};
+
 struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
@@ -113,10 +127,31 @@ struct Renderer::Impl {
     unsigned frame = 0;
     GLsync inFlight = nullptr;  // the end of the previous frame
 
-    explicit Impl(Engine& e) : engine(e) {}
+    ModelLibrary models;
+    std::unordered_map<std::string, GpuModel> gpuModels;
+    // The merged static geometry, rebuilt when the set of static renderers changes.
+    StaticGeometry statics;
+    std::vector<GLuint> staticTextures;  // per batch
+    std::uint64_t staticsSignature = 0;
+    bool staticsBuilt = false;
+    GLuint staticVao = 0, staticVbo = 0, staticIbo = 0;
+    // Per-frame lists kept between frames, so that drawing allocates nothing once warm.
+    struct L { Vec4 pos, dir, color, cone; float rank; };
+    std::vector<L> lights;
+    std::vector<int> chosen, sent;
+
+    explicit Impl(Engine& e) : engine(e), models(e) {}
 
     ~Impl() {
         if (!ok) return;
+        for (auto& [k, m] : gpuModels) {
+            GLuint b[] = {m.vbo, m.ibo};
+            gl.DeleteBuffers(2, b);
+            gl.DeleteVertexArrays(1, &m.vao);
+        }
+        GLuint sb[] = {staticVbo, staticIbo};
+        gl.DeleteBuffers(2, sb);
+        gl.DeleteVertexArrays(1, &staticVao);
         if (inFlight) gl.DeleteSync(inFlight);
         for (auto& [k, t] : sceneTextures) gl.DeleteTextures(1, &t.second);
         for (auto& [k, t] : uiTextures) gl.DeleteTextures(1, &t.second);
@@ -219,7 +254,7 @@ struct Renderer::Impl {
             if (error) *error = std::string("OpenGL function missing: ") + miss;
             return false;
         }
-        if (!link(scene, shaders::kSceneVertex, shaders::kSceneFragment, {"aPos", "aNormal", "aUV", "aAxisU", "aAxisV"}, {}, error) ||
+        if (!link(scene, shaders::kSceneVertex, shaders::kSceneFragment, {"aPos", "aNormal", "aUV", "aAxisU", "aAxisV", "aColor"}, {}, error) ||
             !link(ui, shaders::kUiVertex, shaders::kUiFragment, {"aPos", "aUV", "aColor"}, {}, error) ||
             !link(post, shaders::kPostVertex, shaders::kPostFragment, {"aPos"}, {}, error))
             return false;
@@ -312,6 +347,90 @@ struct Renderer::Impl {
         return id;
     }
 
+    // A picture inside a model file, uploaded once under its model's path and index.
+    GLuint embeddedTexture(const std::string& key, const DecodedImage& image) {
+        if (auto it = sceneTextures.find(key); it != sceneTextures.end()) return it->second.second;
+        GLuint id = image.width > 0 && image.height > 0 ? upload(image.width, image.height, image.rgba.data(), true) : 0;
+        sceneTextures[key] = {nullptr, id};
+        return id;
+    }
+
+    // The same vertex layout for merged statics and for single models: position, normal,
+    // coordinates and colour; the face axes the primitives use for world-size tiling stay
+    // unbound (zero), as these coordinates are final.
+    void vertexLayout(GLsizei stride, size_t pos, size_t normal, size_t uv, size_t color) {
+        gl.EnableVertexAttribArray(0);
+        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(pos));
+        gl.EnableVertexAttribArray(1);
+        gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(normal));
+        gl.EnableVertexAttribArray(2);
+        gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uv));
+        if (color != size_t(-1)) {
+            gl.EnableVertexAttribArray(5);
+            gl.VertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(color));
+        }
+    }
+
+    void rebuildStatics() {
+        statics = buildStaticGeometry(engine, models);
+        staticTextures.clear();
+        for (const StaticBatch& b : statics.batches)
+            staticTextures.push_back(b.embedded ? embeddedTexture(b.embeddedKey, *b.embedded) : sceneTexture(b.texture));
+        if (!staticVao) {
+            gl.GenVertexArrays(1, &staticVao);
+            gl.GenBuffers(1, &staticVbo);
+            gl.GenBuffers(1, &staticIbo);
+        }
+        gl.BindVertexArray(staticVao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, staticVbo);
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(statics.vertices.size() * sizeof(StaticVertex)), statics.vertices.data(),
+                      GL_STATIC_DRAW);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, staticIbo);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(statics.indices.size() * sizeof(std::uint32_t)),
+                      statics.indices.data(), GL_STATIC_DRAW);
+        vertexLayout(sizeof(StaticVertex), offsetof(StaticVertex, position), offsetof(StaticVertex, normal),
+                     offsetof(StaticVertex, uv), offsetof(StaticVertex, color));
+        gl.BindVertexArray(0);
+        // The geometry lives on in the buffers; only the batches are needed from here on.
+        statics.vertices = {};
+        statics.indices = {};
+        staticsBuilt = true;
+    }
+
+    GpuModel* gpuModel(const std::string& path) {
+        if (auto it = gpuModels.find(path); it != gpuModels.end()) return it->second.model ? &it->second : nullptr;
+        GpuModel& g = gpuModels[path];
+        g.model = models.get(path);
+        if (!g.model) return nullptr;
+        const Model& m = *g.model;
+        std::vector<ModelVertex> verts;
+        std::vector<std::uint32_t> idx;
+        for (size_t p = 0; p < m.parts.size(); ++p)
+            for (const ModelPrimitive& prim : m.meshes[size_t(m.parts[p].mesh)].primitives) {
+                const auto base = std::uint32_t(verts.size());
+                g.ranges.push_back({int(p), GLuint(idx.size()), GLsizei(prim.indices.size()), prim.material});
+                for (const ModelVertex& v : prim.vertices) verts.push_back({v.position, v.normal, Vec2(v.uv.x, -v.uv.y)});
+                for (std::uint32_t i : prim.indices) idx.push_back(base + i);
+            }
+        for (size_t t = 0; t < m.textures.size(); ++t) {
+            const ModelTexture& mt = m.textures[t];
+            g.textures.push_back(mt.uri.empty() ? embeddedTexture(path + "#" + std::to_string(t), mt.image)
+                                                : sceneTexture(resolveModelUri(path, mt.uri)));
+        }
+        gl.GenVertexArrays(1, &g.vao);
+        gl.BindVertexArray(g.vao);
+        gl.GenBuffers(1, &g.vbo);
+        gl.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(ModelVertex)), verts.data(), GL_STATIC_DRAW);
+        gl.GenBuffers(1, &g.ibo);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+        vertexLayout(sizeof(ModelVertex), offsetof(ModelVertex, position), offsetof(ModelVertex, normal),
+                     offsetof(ModelVertex, uv), size_t(-1));
+        gl.BindVertexArray(0);
+        return &g;
+    }
+
     void drawScene(int width, int height) {
         RenderSettings defaults;
         RenderSettings* settings = RenderSettings::current(engine);
@@ -334,15 +453,16 @@ struct Renderer::Impl {
         Mat4 viewProj = proj * view;
 
         bool fullBright = s.fullBright;
-        for (FullBright* f : engine.findAll<FullBright>())
-            if (f->isActiveAndEnabled()) fullBright = true;
+        engine.forEachComponent<FullBright>([&](FullBright& f) {
+            if (f.isActiveAndEnabled()) fullBright = true;
+        });
 
-        struct L { Vec4 pos, dir, color, cone; float rank; };
-        std::vector<L> lights;
+        lights.clear();
         const bool fogOn = !fullBright;
         const float fogEnd = std::max(s.fogEnd, s.fogStart + 0.01f);
-        for (Light* l : engine.findAll<Light>()) {
-            if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
+        engine.forEachComponent<Light>([&](Light& light) {
+            Light* l = &light;
+            if (!l->isActiveAndEnabled() || l->intensity <= 0) return;
             const Transform& t = l->object().transform();
             Vec3 p = t.position() + offsetOf(l->object());
             Vec3 d = glm::normalize(t.forward());
@@ -353,7 +473,7 @@ struct Renderer::Impl {
             float rank = l->kind == LightType::Directional ? -1 : glm::length(p - camPos) - l->range;
             lights.push_back({Vec4(p, float(int(l->kind))), Vec4(d, std::max(l->range, 0.01f)),
                               Vec4(l->color * l->intensity, 1), Vec4(cosOuter, cosInner, 0, 0), rank});
-        }
+        });
         // Whatever a light reaches from beyond the fog's end is fog-coloured anyway.
         if (fogOn)
             lights.erase(std::remove_if(lights.begin(), lights.end(), [&](const L& l) { return l.rank > fogEnd; }), lights.end());
@@ -365,6 +485,11 @@ struct Renderer::Impl {
         gl.DepthMask(GL_TRUE);
         gl.Disable(GL_CULL_FACE);
         gl.Disable(GL_BLEND);
+        const Frustum frustum(viewProj);
+        if (!staticsBuilt || staticSignature(engine) != staticsSignature) {
+            staticsSignature = staticSignature(engine);
+            rebuildStatics();
+        }
         gl.UseProgram(scene.id);
         gl.BindVertexArray(meshVao);
         gl.UniformMatrix4fv(u(scene, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -375,14 +500,13 @@ struct Renderer::Impl {
         gl.Uniform2f(u(scene, "uFog"), s.fogStart, std::max(s.fogEnd, s.fogStart + 0.01f));
         gl.Uniform1i(u(scene, "uFogOn"), fullBright ? 0 : 1);
         gl.Uniform1i(u(scene, "uTex"), 0);
+        gl.Uniform1f(u(scene, "uGamma"), 1.0f / std::clamp(s.brightness, 0.25f, 4.0f));
         // Each mesh is lit only by the (nearest kMaxLights) lights whose range reaches its
         // bounds: every light costs every pixel of a software-rasterised frame.
-        std::vector<int> chosen, sent{-1};
-        auto lightFor = [&](const Mat4& model) {
+        sent.assign(1, -1);
+        auto lightForBox = [&](Vec3 centre, Vec3 half) {
             chosen.clear();
             if (fullBright) return;
-            Vec3 centre(model[3]);
-            Vec3 half = (glm::abs(Vec3(model[0])) + glm::abs(Vec3(model[1])) + glm::abs(Vec3(model[2]))) * 0.5f;
             for (size_t i = 0; i < lights.size() && chosen.size() < size_t(kMaxLights); ++i) {
                 const L& l = lights[i];
                 bool directional = l.pos.w > 1.5f;
@@ -404,13 +528,88 @@ struct Renderer::Impl {
             gl.Uniform4fv(u(scene, "uLightColor"), n, glm::value_ptr(lc[0]));
             gl.Uniform4fv(u(scene, "uLightCone"), n, glm::value_ptr(lk[0]));
         };
+        auto lightFor = [&](const Mat4& model) {
+            lightForBox(Vec3(model[3]), (glm::abs(Vec3(model[0])) + glm::abs(Vec3(model[1])) + glm::abs(Vec3(model[2]))) * 0.5f);
+        };
         if (fullBright) gl.Uniform1i(u(scene, "uLightCount"), 0);
         gl.ActiveTexture(GL_TEXTURE0);
 
-        for (MeshRenderer* m : engine.findAll<MeshRenderer>()) {
-            if (!m->isActiveAndEnabled()) continue;
+        // The merged statics: a batch per cell and surface, left out when its cell is out of view.
+        gl.BindVertexArray(staticVao);
+        gl.Uniform3f(u(scene, "uScale"), 1, 1, 1);
+        gl.Uniform2f(u(scene, "uTiling"), 1, 1);
+        gl.Uniform1f(u(scene, "uInvTile"), 0);
+        gl.Uniform4f(u(scene, "uColor"), 1, 1, 1, 1);
+        gl.Uniform1i(u(scene, "uFlat"), 0);
+        const Mat4 identity(1);
+        gl.UniformMatrix4fv(u(scene, "uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+        for (size_t i = 0; i < statics.batches.size(); ++i) {
+            const StaticBatch& b = statics.batches[i];
+            if (b.indexCount == 0 || !frustum.mayShow(b.boundsMin, b.boundsMax)) continue;
+            lightForBox((b.boundsMin + b.boundsMax) * 0.5f, (b.boundsMax - b.boundsMin) * 0.5f);
+            const GLuint tex = staticTextures[i];
+            gl.BindTexture(GL_TEXTURE_2D, tex ? tex : white);
+            gl.Uniform1i(u(scene, "uHasTex"), tex ? 1 : 0);
+            gl.Uniform1f(u(scene, "uCutoff"), b.cutoff);
+            gl.Uniform1i(u(scene, "uEmissive"), b.emissive ? 1 : 0);
+            gl.Uniform1f(u(scene, "uGlint"), b.glint);
+            gl.DrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(std::uint32_t)));
+            ++stats->drawCalls;
+            stats->triangles += int(b.indexCount / 3);
+            stats->meshes += b.members;
+        }
+        gl.Uniform1f(u(scene, "uGlint"), 0);
+
+        // Models that move: each primitive under its object's and its part's transforms.
+        gl.VertexAttrib4f(5, 1, 1, 1, 1);
+        engine.forEachComponent<ModelRenderer>([&](ModelRenderer& r) {
+            if (r.isStatic || !r.isActiveAndEnabled() || r.model.empty()) return;
+            GpuModel* g = gpuModel(r.model);
+            if (!g) return;
+            const Transform& t = r.object().transform();
+            const Mat4 world = glm::translate(Mat4(1), offsetOf(r.object())) * t.worldMatrix();
+            Vec3 lo, hi;
+            transformBounds(world, g->model->boundsMin, g->model->boundsMax, lo, hi);
+            if (!frustum.mayShow(lo, hi)) return;
+            lightForBox((lo + hi) * 0.5f, (hi - lo) * 0.5f);
+            gl.BindVertexArray(g->vao);
+            const Vec3 scale = t.lossyScale();
+            gl.Uniform3f(u(scene, "uScale"), scale.x, scale.y, scale.z);
+            for (const GpuModel::Range& range : g->ranges) {
+                const Mat4 m = world * g->model->parts[size_t(range.part)].transform;
+                ModelMaterial mat;
+                if (range.material >= 0) mat = g->model->materials[size_t(range.material)];
+                const bool glows = mat.emissive != Vec3(0);
+                const GLuint tex = mat.texture >= 0 ? g->textures[size_t(mat.texture)] : 0;
+                const Vec4 c = glows ? Vec4(mat.emissive, 1) : mat.baseColor * r.color;
+                gl.UniformMatrix4fv(u(scene, "uModel"), 1, GL_FALSE, glm::value_ptr(m));
+                gl.BindTexture(GL_TEXTURE_2D, tex ? tex : white);
+                gl.Uniform1i(u(scene, "uHasTex"), tex ? 1 : 0);
+                gl.Uniform4f(u(scene, "uColor"), c.r, c.g, c.b, c.a);
+                gl.Uniform1f(u(scene, "uCutoff"), mat.alphaCutoff);
+                gl.Uniform1i(u(scene, "uEmissive"), glows ? 1 : 0);
+                gl.Uniform1f(u(scene, "uGlint"), glows ? 0 : mat.metallic);
+                gl.DrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(range.first) * 4));
+                ++stats->drawCalls;
+                stats->triangles += int(range.count / 3);
+            }
+            ++stats->meshes;
+        });
+        gl.Uniform1f(u(scene, "uGlint"), 0);
+        gl.Uniform2f(u(scene, "uTiling"), 1, 1);
+
+        // The primitives that move or were not marked static, one draw each.
+        gl.BindVertexArray(meshVao);
+        engine.forEachComponent<MeshRenderer>([&](MeshRenderer& renderer) {
+            MeshRenderer* m = &renderer;
+            if (m->isStatic && m->mesh != MeshShape::Billboard) return;
+            if (!m->isActiveAndEnabled()) return;
             const Transform& t = m->object().transform();
             Mat4 model = glm::translate(Mat4(1), offsetOf(m->object())) * t.worldMatrix();
+            Vec3 lo, hi;
+            transformBounds(model, Vec3(-0.5f), Vec3(0.5f), lo, hi);
+            if (!frustum.mayShow(lo, hi)) return;
             lightFor(model);
             Vec3 scale = t.lossyScale();
             const Material& mat = m->material;
@@ -432,7 +631,9 @@ struct Renderer::Impl {
                                                                : quad;
             gl.DrawArrays(GL_TRIANGLES, sp.first, sp.count);
             ++stats->meshes;
-        }
+            ++stats->drawCalls;
+            stats->triangles += int(sp.count / 3);
+        });
         gl.BindVertexArray(0);
     }
 

@@ -19,7 +19,9 @@ class Engine;
 namespace engine::gl {
 
 struct RenderStats {
-    int meshes = 0;       // drawn this frame
+    int meshes = 0;       // renderers drawn this frame (merged static ones counted one by one)
+    int drawCalls = 0;    // of the scene
+    int triangles = 0;    // of the scene
     int lights = 0;
     int uiElements = 0;
     int textQuads = 0;

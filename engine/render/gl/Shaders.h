@@ -9,6 +9,7 @@ in vec3 aNormal;
 in vec2 aUV;
 in vec3 aAxisU;
 in vec3 aAxisV;
+in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform vec3 uScale;
@@ -17,7 +18,9 @@ uniform float uInvTile;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
+out vec4 vColor;
 void main() {
+    vColor = aColor;
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vec3 s = max(abs(uScale), vec3(1e-4));
@@ -32,8 +35,11 @@ inline constexpr const char* kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
+in vec4 vColor;
 uniform sampler2D uTex;
 uniform int uHasTex;
+uniform float uGlint;   // 0..1: a metal's highlight where a light catches it
+uniform float uGamma;   // 1 / the player's brightness setting
 uniform vec4 uColor;
 uniform float uCutoff;
 uniform int uEmissive;
@@ -50,7 +56,7 @@ uniform vec4 uLightColor[8];  // rgb already times intensity
 uniform vec4 uLightCone[8];   // x cos of the outer half-angle, y of the inner
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor;
+    vec4 base = uColor * vColor;
     if (uHasTex == 1) base *= texture(uTex, vec2(vUV.x, -vUV.y));
     if (base.a < uCutoff) discard;
     vec3 c = base.rgb;
@@ -58,6 +64,8 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         vec3 light = uAmbient;
+        vec3 glint = vec3(0.0);
+        vec3 toEye = normalize(uCamPos - vWorld);
         for (int i = 0; i < 8; ++i) {
             if (i >= uLightCount) break;
             float kind = uLightPos[i].w;
@@ -76,14 +84,18 @@ void main() {
             }
             float ndl = uFlat == 1 ? 1.0 : max(dot(n, L), 0.0);
             light += uLightColor[i].rgb * (ndl * att);
+            if (uGlint > 0.0) {
+                float h = max(dot(n, normalize(L + toEye)), 0.0);
+                glint += uLightColor[i].rgb * (pow(h, 48.0) * att * uGlint * 4.0);
+            }
         }
-        c = base.rgb * light;
+        c = base.rgb * light + glint;
         if (uFogOn == 1) {
             float f = clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
             c = mix(c, uFogColor, f);
         }
     }
-    fragColor = vec4(c, 1.0);
+    fragColor = vec4(pow(max(c, vec3(0.0)), vec3(uGamma)), 1.0);
 }
 )";
 

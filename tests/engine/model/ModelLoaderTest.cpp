@@ -51,12 +51,13 @@ TEST(ModelLoader, ReadsMeshesMaterialsAndTheNodeTree) {
     ASSERT_EQ(p.vertices.size(), 3u);
     EXPECT_EQ(p.indices, (std::vector<std::uint32_t>{0, 1, 2}));
     EXPECT_EQ(p.vertices[1].uv, engine::Vec2(1, 0));
-    // The vertex (1, 0, 0) of the seat: turned a quarter about y it points along -z, then it
-    // is carried 2 m along x and 1 m up.
+    // The file's vertex (1, 0, 0) of the seat: turned a quarter about y it points along -z,
+    // then it is carried 2 m along x and 1 m up, to (2, 1, -1) in the file's right-handed
+    // space; the engine's x runs the other way.
     const engine::Mat4& t = m.parts[0].transform;
-    near3(Vec3(t * engine::Vec4(p.vertices[1].position, 1)), Vec3(2, 1, -1));
-    near3(m.boundsMin, Vec3(2, 1, -1));
-    near3(m.boundsMax, Vec3(2, 2, 0));
+    near3(Vec3(t * engine::Vec4(p.vertices[1].position, 1)), Vec3(-2, 1, -1));
+    near3(m.boundsMin, Vec3(-2, 1, -1));
+    near3(m.boundsMax, Vec3(-2, 2, 0));
 
     ASSERT_EQ(m.materials.size(), 1u);
     EXPECT_EQ(m.materials[0].baseColor, engine::Vec4(0.5f, 0.25f, 1, 1));
@@ -86,7 +87,13 @@ TEST(ModelLoader, DecodesEmbeddedPicturesAndMakesMissingNormals) {
     // No scene: every parentless node is shown. The triangle winds counter-clockwise seen
     // from +z, so its made normal faces +z.
     ASSERT_EQ(r.model->parts.size(), 1u);
-    near3(r.model->meshes[0].primitives[0].vertices[0].normal, Vec3(0, 0, 1));
+    const engine::ModelPrimitive& p = r.model->meshes[0].primitives[0];
+    near3(p.vertices[0].normal, Vec3(0, 0, 1));
+    // The engine draws faces whose corners run clockwise about their normal (left-handed):
+    // the file's counter-clockwise triangle must come out that way round.
+    const Vec3 a = p.vertices[p.indices[0]].position, b = p.vertices[p.indices[1]].position,
+               c = p.vertices[p.indices[2]].position;
+    EXPECT_GT(glm::dot(-glm::cross(b - a, c - a), p.vertices[0].normal), 0);
 }
 
 // Each case spoils a good file one way; each must be refused with a reason that names it.

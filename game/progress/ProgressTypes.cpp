@@ -2,6 +2,7 @@
 
 #include "game/progress/DevSettings.h"
 #include "game/progress/GrimbySettingsLoader.h"
+#include "game/progress/BrightnessSetting.h"
 #include "game/progress/OptionsControls.h"
 #include "game/progress/SaveSystem.h"
 #include "game/progress/SerializedStateNameController.h"
@@ -15,6 +16,7 @@ void registerProgressTypes(engine::TypeRegistry& types) {
     types.add<StaticNameController>("StaticNameController");
     types.add<SerializedStateNameController>("SerializedStateNameController");
     types.add<OptionsControls>("OptionsControls");
+    types.add<BrightnessSetting>("BrightnessSetting");
     types.add<DevSettings>("DevSettings");
     types.add<GrimbySettingsLoader>("GrimbySettingsLoader");
 }

@@ -110,24 +110,23 @@ Json player(V3 start) {
     return turned(p, 0, 0);  // facing north, into the house
 }
 
+// Keys lie where someone put them down, still: a brass model that glints in a light, with a
+// faint glow of its own so that one at the edge of the flashlight's cone still shows.
 Json keys(const House& h) {
     Json root = object("Keys");
     for (size_t i = 0; i < h.keys.size(); ++i) {
         const std::string name = "Key" + std::to_string(i + 1);
-        Json mesh = object("Mesh", {{{"type", "MeshRenderer"},
-                                     {"mesh", "quad"},
-                                     {"material", {{"texture", "textures/key.png"}, {"alphaCutoff", num(0.5)}}}}});
-        scaled(mesh, {0.45, 0.45, 1});
+        Json mesh = object("Mesh", {{{"type", "ModelRenderer"}, {"model", "models/key.glb"}}});
+        Json glow = object("Glow", {{{"type", "Light"}, {"kind", "point"}, {"color", vec(1, 0.8, 0.4)}, {"intensity", num(0.5)},
+                                     {"range", num(1.6)}}});
+        at(glow, {0, 0.25, 0});
         Json key = object(name,
                           {{{"type", "SphereCollider"}, {"radius", num(0.3)}},
-                           {{"type", "Interactable"}, {"onInteract", Json::array({call("Keys/" + name, "SetActive", false)})}},
-                           {{"type", "KeyRotationScript"}},
-                           // A faint glow, so a key shows at the edge of the flashlight's cone.
-                           {{"type", "Light"}, {"kind", "point"}, {"color", vec(1, 0.8, 0.4)}, {"intensity", num(0.6)},
-                            {"range", num(2.5)}}},
-                          {mesh});
+                           {{"type", "Interactable"}, {"onInteract", Json::array({call("Keys/" + name, "SetActive", false)})}}},
+                          {mesh, glow});
         onLayer(key, kKeyLayer);
-        root["children"].push_back(at(key, h.keys[i].position));
+        at(key, h.keys[i].position);
+        root["children"].push_back(turned(key, 0, h.keys[i].yaw));
     }
     return root;
 }
@@ -265,7 +264,8 @@ Json look() {
                                                {"fogStart", 3},
                                                {"fogEnd", 16},
                                                {"fullBright", false},
-                                               {"clearColor", vec(0, 0, 0)}}});
+                                               {"clearColor", vec(0, 0, 0)}},
+                                              {{"type", "BrightnessSetting"}}});
     Json post = object("PostProcessing",
                        {},
                        {object("General", {{{"type", "PostProcessVolume"}, {"vignette", num(0.35)}, {"grain", num(0.12)},
@@ -285,6 +285,7 @@ Json levelScene() {
     for (const Json& o : look()) roots.push_back(o);
     roots.push_back(h.walkable);
     roots.push_back(h.ceiling);
+    roots.push_back(h.decor);
     roots.push_back(h.exitDoor);
     roots.push_back(h.exitVolume);
     roots.push_back(keys(h));

@@ -1,22 +1,29 @@
 // The house: 4 × 3 rooms of 10 × 10 m, x 0–40 (east), z 0–30 (north), one storey 3 m high.
 //
 //   z=30 +---------+---------+----DD---+---------+      DD  exit door, vestibule behind it
-//        |  (0,2)  |  (1,2)     (2,2)     (3,2)  |
-//        |    K4   |    K5   |         |    K6   |      K   a key on a table
+//        | Bedroom | Nursery   Front     Guest   |
+//        |    K4   |    K5   | hall    |  bed K6 |      K   a key
 //   z=20 +---  ----+---  ----+---------+---  ----+      gaps are 2 m doorways
-//        |  (0,1)     (1,1)     (2,1)     (3,1)  |
-//        |         |         |    K3   |    G    |      G   where Grimby waits
+//        |Bathroom   Dining    Study     Boiler  |
+//        |         |  room   |    K3   |    G    |      G   where Grimby waits
 //   z=10 +-  ------+-  ------+------  -+---------+
-//        |  (0,0)  |  (1,0)     (2,0)     (3,0)  |
-//        |    K1   |    S    |         |    K2   |      S   the player's start, facing north
+//        | Kitchen |  Hall     Living    Storage |
+//        |    K1   |    S    |  room   |    K2   |      S   the player's start, facing north
 //   z=0  +---------+---------+---------+---------+
 //       x=0       10        20        30        40
 //
 // The doorways make a spanning tree of the rooms with two loops — (1,0)(2,0)(2,1)(1,1) and
 // (1,1)(2,1)(3,1)(3,2)(2,2)(1,2) — and three dead ends, (0,0), (3,0) and (0,2), each holding a
 // key, so the player has to walk into a room with one way out while Grimby is about.
+//
+// Each wall is two halves of 0.25 m, one for each room it faces, so that each side takes its
+// room's surface; each doorway has a frame, and some an open door. Everything that never moves
+// is marked static, for the renderer to merge; what moves (the exit door, the keys) is not.
 #include <algorithm>
+#include <cmath>
 
+#include "tools/content/Furniture.h"
+#include "tools/level/HouseRooms.h"
 #include "tools/level/LevelGenerator.h"
 #include "tools/level/LevelParts.h"
 
@@ -30,7 +37,7 @@ constexpr double kDoorWidth = 2.0;
 // Headroom for the 2 m capsule and the 2 m agent, with margin: the navigation bake rounds both
 // the floor and the lintel to 0.1 m cells, and a 2.2 m opening came out too low for the agent.
 constexpr double kDoorHeight = 2.4;
-constexpr double kWallTile = 2.0;    // metres per repeat of the wall texture
+constexpr int kRoomsX = 4, kRoomsZ = 3;
 
 // A straight wall on a grid line, with doorways cut into it.
 struct WallLine {
@@ -56,80 +63,110 @@ const std::vector<WallLine>& wallLines() {
     return lines;
 }
 
-Json wallPiece(const WallLine& w, const std::string& name, double a, double b, double y0, double y1) {
-    const double mid = (a + b) / 2, len = b - a, h = y1 - y0, cy = (y0 + y1) / 2;
-    if (w.alongZ) return box(name, {w.line, cy, mid}, {kWallThickness, h, len}, "textures/wall.png", kWallTile);
-    return box(name, {mid, cy, w.line}, {len, h, kWallThickness}, "textures/wall.png", kWallTile);
+// Doorways that have a door, standing open into the room on the given side (+1: the side of
+// greater x or z).
+struct OpenDoor {
+    const char* wall;
+    double at;
+    int side;
+};
+const OpenDoor kOpenDoors[] = {
+    {"WallZ10", 4, -1},  {"WallX10", 16, -1}, {"WallZ20", 7, 1}, {"WallX20", 26, -1},
+    {"WallZ10", 27, 1},  {"WallX30", 7.5, 1}, {"WallX30", 24, 1},
+};
+
+Json material(const Surface& s) {
+    Json m;
+    m["texture"] = s.texture;
+    m["color"] = vec(s.tint.x, s.tint.y, s.tint.z, 1);
+    m["tileSize"] = num(s.tile);
+    return m;
 }
 
-// One run of wall: solid pieces between the doorways, and a lintel over each doorway.
+// A static box: a collider when `solid`, drawn when a surface is given.
+Json staticBox(const std::string& name, V3 centre, V3 size, const Surface* surface, bool solid) {
+    std::vector<Json> components;
+    if (solid) components.push_back({{"type", "BoxCollider"}});
+    if (surface) components.push_back({{"type", "MeshRenderer"}, {"mesh", "box"}, {"material", material(*surface)}, {"isStatic", true}});
+    Json o = object(name, components);
+    at(o, centre);
+    return scaled(o, size);
+}
+
+const Surface* roomSurface(int i, int j) {
+    if (i < 0 || j < 0 || i >= kRoomsX || j >= kRoomsZ) return nullptr;
+    return &roomAt(i, j).walls;
+}
+
+// One wall line as two halves, each split where the rooms it faces change, with a lintel over
+// each doorway. The outer half of an outside wall is never seen: a collider only.
 void addWall(Json& walls, const WallLine& w) {
     std::vector<double> doors = w.doors;
     std::sort(doors.begin(), doors.end());
-    const std::string base = w.name;
+    // Solid runs along the wall between doorways, then split at room boundaries.
+    std::vector<std::pair<double, double>> solid, lintels;
     double start = w.from;
-    for (size_t i = 0; i < doors.size(); ++i) {
-        const double d = doors[i];
-        walls["children"].push_back(
-            wallPiece(w, base + "_" + std::to_string(i), start, d - kDoorWidth / 2, 0, kWallHeight));
-        walls["children"].push_back(wallPiece(w, base + "_Lintel" + std::to_string(i), d - kDoorWidth / 2,
-                                              d + kDoorWidth / 2, kDoorHeight, kWallHeight));
+    for (double d : doors) {
+        solid.push_back({start, d - kDoorWidth / 2});
+        lintels.push_back({d - kDoorWidth / 2, d + kDoorWidth / 2});
         start = d + kDoorWidth / 2;
     }
-    const std::string last = doors.empty() ? base : base + "_" + std::to_string(doors.size());
-    walls["children"].push_back(wallPiece(w, last, start, w.to, 0, kWallHeight));
-}
-
-// Furniture, in room-local metres (0–10 on x and z from the room's south-west corner).
-struct Piece {
-    const char* kind;
-    double x, z;
-};
-struct Room {
-    int i, j;
-    std::vector<Piece> pieces;
-    bool keyOnFirstTable;
-};
-
-struct Kind {
-    const char* name;
-    V3 size;
-    const char* texture;
-};
-const Kind kKinds[] = {
-    {"Table", {1.6, 0.75, 0.9}, "textures/floor.png"},
-    {"ShelfNS", {2.0, 2.0, 0.5}, "textures/floor.png"},   // against a north or south wall
-    {"ShelfEW", {0.5, 2.0, 2.0}, "textures/floor.png"},   // against an east or west wall
-    {"Crate", {1.0, 1.0, 1.0}, "textures/floor_tile.png"},
-    {"Sofa", {0.9, 0.8, 2.2}, "textures/floor_tile.png"},
-};
-const Kind& kind(const std::string& name) {
-    for (const Kind& k : kKinds)
-        if (name == k.name) return k;
-    return kKinds[0];
-}
-
-// Pieces stand clear of every doorway (a metre and more from its opening) and of the straight
-// walk between the doorways of a room, so cover never closes a way.
-const std::vector<Room>& rooms() {
-    static const std::vector<Room> list = {
-        {0, 0, {{"Table", 5, 4}, {"ShelfEW", 0.55, 6}, {"Crate", 8.5, 1.5}}, true},
-        {1, 0, {{"ShelfNS", 5, 0.55}, {"Crate", 1.5, 1.5}, {"Table", 7.5, 8}}, false},
-        {2, 0, {{"Table", 4, 7}, {"Crate", 8.5, 1.5}, {"Crate", 7.3, 1.5}, {"ShelfNS", 3, 0.55}}, false},
-        {3, 0, {{"Table", 6, 4}, {"ShelfEW", 9.45, 5}, {"Crate", 1.5, 1.5}}, true},
-        {0, 1, {{"Sofa", 1.0, 5}, {"Table", 5, 5}, {"Crate", 8.5, 1.5}}, false},
-        {1, 1, {{"Table", 5, 5}, {"Crate", 8.5, 8.5}, {"Crate", 1.5, 8.5}}, false},
-        {2, 1, {{"Table", 4, 7.5}, {"ShelfNS", 7, 9.45}, {"Crate", 1.5, 1.5}}, true},
-        {3, 1, {{"ShelfEW", 9.45, 5}, {"Crate", 8, 1.5}, {"Crate", 8, 8.5}}, false},
-        {0, 2, {{"Table", 3, 6}, {"ShelfNS", 5, 9.45}, {"Sofa", 1.0, 3}, {"Crate", 8.5, 8.5}}, true},
-        {1, 2, {{"Table", 3, 4}, {"ShelfEW", 0.55, 7}, {"Crate", 8.5, 1.5}}, true},
-        {2, 2, {{"ShelfNS", 7.5, 0.55}, {"Crate", 1.5, 8.5}, {"Crate", 8.5, 8.5}}, false},
-        {3, 2, {{"Table", 6.5, 7}, {"ShelfEW", 9.45, 3}, {"Crate", 8.5, 9}}, true},
+    solid.push_back({start, w.to});
+    const int lineIndex = int(std::lround(w.line / 10));
+    int n = 0;
+    auto piece = [&](double a, double b, double y0, double y1, const char* kind) {
+        for (int side : {-1, 1}) {
+            // Split at room boundaries so each piece faces one room.
+            for (double cut = std::floor(a / 10) * 10; cut < b; cut += 10) {
+                const double pa = std::max(a, cut), pb = std::min(b, cut + 10);
+                if (pb - pa < 1e-6) continue;
+                const int along = int(std::floor((pa + pb) / 2 / 10));
+                const int room = side < 0 ? lineIndex - 1 : lineIndex;
+                const Surface* s = w.alongZ ? roomSurface(room, along) : roomSurface(along, room);
+                const double mid = (pa + pb) / 2, len = pb - pa, h = y1 - y0, cy = (y0 + y1) / 2;
+                const double off = w.line + side * kWallThickness / 4;
+                const std::string name = std::string(w.name) + "_" + kind + std::to_string(n++);
+                walls["children"].push_back(w.alongZ ? staticBox(name, {off, cy, mid}, {kWallThickness / 2, h, len}, s, true)
+                                                     : staticBox(name, {mid, cy, off}, {len, h, kWallThickness / 2}, s, true));
+            }
+        }
     };
-    return list;
+    for (auto [a, b] : solid) piece(a, b, 0, kWallHeight, "");
+    for (auto [a, b] : lintels) piece(a, b, kDoorHeight, kWallHeight, "Lintel");
 }
 
-constexpr double kKeyHeight = 1.1;  // above a 0.75 m table top, clear of it at the bob's low point
+// Frames in every doorway, and the open doors.
+void addDoorways(Json& fittings, Json& doors) {
+    int n = 0;
+    for (const WallLine& w : wallLines())
+        for (double d : w.doors) {
+            const V3 at = w.alongZ ? V3{w.line, 0, d} : V3{d, 0, w.line};
+            fittings["children"].push_back(
+                placedModel("DoorFrame_" + std::to_string(n++), "door_frame", at, w.alongZ ? 90 : 0, false));
+        }
+    n = 0;
+    for (const OpenDoor& o : kOpenDoors) {
+        const WallLine* w = nullptr;
+        for (const WallLine& l : wallLines())
+            if (std::string(l.name) == o.wall) w = &l;
+        // Hinged at the far jamb (greater along), the leaf stands 100° open into the room: its
+        // free edge points into the room, turned 10° away from the opening.
+        const double hingeAlong = o.at + 0.92, face = w->line + o.side * kWallThickness / 2;
+        const double a = 10.0 * 3.14159265358979323846 / 180.0;
+        const double intoAlong = std::sin(a), intoAcross = o.side * std::cos(a);
+        V3 hinge, dir;
+        if (w->alongZ) {
+            hinge = {face, 0, hingeAlong};
+            dir = {intoAcross, 0, intoAlong};
+        } else {
+            hinge = {hingeAlong, 0, face};
+            dir = {intoAlong, 0, intoAcross};
+        }
+        // The model's leaf runs along its +x: the yaw that turns +x onto dir.
+        const double yaw = std::atan2(-dir.z, dir.x) * 180.0 / 3.14159265358979323846;
+        doors["children"].push_back(placedModel("Door_" + std::to_string(n++), "door", hinge, std::round(yaw * 1000) / 1000, true));
+    }
+}
 
 // The exit: a 2 m doorway in the north wall of room (2,2) at x 24–26, and behind it a 4 × 4 m
 // vestibule (x 23–27, z 30.25–34.25) holding the exit volume.
@@ -139,8 +176,14 @@ constexpr double kSwingDegrees = -100;  // negative yaw turns the free edge nort
 constexpr double kSwingSeconds = 1.5;
 
 Json buildExitDoor() {
-    Json panel = box("Panel", {kDoorWidth / 2, kDoorHeight / 2, 0}, {kDoorWidth - 0.04, kDoorHeight - 0.02, 0.12},
-                     "textures/exit_door.png", 0);
+    // The box its prompt's ray and the player run into, at the leaf's centre, and the door's
+    // model (hinged at its own x = 0) placed back on the hinge.
+    Json model = object("Model", {{{"type", "ModelRenderer"}, {"model", "models/exit_door.glb"}}});
+    at(model, {-kDoorWidth / 2, -kDoorHeight / 2, 0});
+    onLayer(model, kExitDoorLayer);
+    Json panel = object("Panel", {{{"type", "BoxCollider"}, {"size", vec(kDoorWidth - 0.04, kDoorHeight - 0.02, 0.12)}}},
+                        {model});
+    at(panel, {kDoorWidth / 2, kDoorHeight / 2, 0});
     onLayer(panel, kExitDoorLayer);
     Json door = object(
         "ExitDoor",
@@ -187,7 +230,8 @@ Json buildExit() {
     at(light, {kExitX, 2.6, 32.5});
     Json sign = object("ExitSign", {{{"type", "MeshRenderer"},
                                      {"mesh", "box"},
-                                     {"material", {{"color", vec(0.2, 1, 0.3, 1)}, {"emissive", true}}}}});
+                                     {"material", {{"color", vec(0.2, 1, 0.3, 1)}, {"emissive", true}}},
+                                     {"isStatic", true}}});
     scaled(at(sign, {kExitX, 2.6, 29.72}), {0.8, 0.25, 0.04});
     return object("Exit", {}, {volume, light, sign});
 }
@@ -196,34 +240,32 @@ Json buildExit() {
 
 House buildHouse() {
     House h;
+    const Surface vestibule{"textures/wall_plaster.png", {0.55, 0.55, 0.52}, 1.5};
+    const Surface ceiling{"textures/ceiling.png", {1, 1, 1}, 2};
     Json walls = object("Walls");
     for (const WallLine& w : wallLines()) addWall(walls, w);
-    // The vestibule behind the exit door.
-    walls["children"].push_back(box("VestibuleWest", {22.75, 1.5, 32.5}, {0.5, 3, 4.5}, "textures/wall.png", kWallTile));
-    walls["children"].push_back(box("VestibuleEast", {27.25, 1.5, 32.5}, {0.5, 3, 4.5}, "textures/wall.png", kWallTile));
-    walls["children"].push_back(box("VestibuleBack", {kExitX, 1.5, 34.5}, {5, 3, 0.5}, "textures/wall.png", kWallTile));
+    walls["children"].push_back(staticBox("VestibuleWest", {22.75, 1.5, 32.5}, {0.5, 3, 4.5}, &vestibule, true));
+    walls["children"].push_back(staticBox("VestibuleEast", {27.25, 1.5, 32.5}, {0.5, 3, 4.5}, &vestibule, true));
+    walls["children"].push_back(staticBox("VestibuleBack", {kExitX, 1.5, 34.5}, {5, 3, 0.5}, &vestibule, true));
 
-    Json floors = object("Floors", {}, {box("Floor", {20, -0.1, 15}, {40.5, 0.2, 30.5}, "textures/floor.png", 2),
-                                        box("VestibuleFloor", {kExitX, -0.1, 32.5}, {5, 0.2, 4.5},
-                                            "textures/floor_tile.png", 1)});
+    // One floor to walk on (seams between boxes can catch a rolling capsule), and each room's
+    // own floor drawn over it.
+    Json floors = object("Floors", {}, {staticBox("Floor", {20, -0.1, 15}, {40.5, 0.2, 30.5}, nullptr, true)});
+    floors["children"].push_back(staticBox("VestibuleFloor", {kExitX, -0.1, 32.5}, {5, 0.2, 4.5},
+                                           &roomAt(2, 2).floor, true));
 
     Json furniture = object("Furniture");
-    for (const Room& r : rooms()) {
-        const double ox = 10.0 * r.i, oz = 10.0 * r.j;
-        int n = 0;
-        bool keyPlaced = false;
-        for (const Piece& p : r.pieces) {
-            const Kind& k = kind(p.kind);
-            const std::string name = std::string(k.name) + "_" + std::to_string(r.i) + std::to_string(r.j) + "_" +
-                                     std::to_string(n++);
-            furniture["children"].push_back(
-                box(name, {ox + p.x, k.size.y / 2, oz + p.z}, k.size, k.texture, 1));
-            if (r.keyOnFirstTable && !keyPlaced && std::string(p.kind) == "Table") {
-                h.keys.push_back({{ox + p.x, kKeyHeight, oz + p.z}});
-                keyPlaced = true;
-            }
-        }
+    Json fittings = object("Fittings");
+    Json lamps = object("Lamps");
+    Json doors = object("Doors");
+    Json roomFloors = object("RoomFloors");
+    for (const RoomPlan& r : roomPlans()) {
+        buildRoom(r, furniture, fittings, lamps);
+        roomFloors["children"].push_back(staticBox(std::string("Floor_") + std::to_string(r.i) + std::to_string(r.j),
+                                                   {10.0 * r.i + 5, -0.05, 10.0 * r.j + 5}, {10, 0.1, 10}, &r.floor, false));
+        if (r.hasKey) h.keys.push_back({{10.0 * r.i + r.key.x, r.key.y, 10.0 * r.j + r.key.z}, r.key.yaw});
     }
+    addDoorways(fittings, doors);
 
     h.walkable = object("House",
                         {{{"type", "NavWalkable"}},
@@ -234,10 +276,10 @@ House buildHouse() {
                           {"agentMaxSlope", 45},
                           {"cellSize", num(0.2)},
                           {"cellHeight", num(0.1)}}},
-                        {floors, walls, furniture});
-    h.ceiling = object("Ceiling", {}, {box("CeilingMain", {20, 3.1, 15}, {40.5, 0.2, 30.5}, "textures/ceiling.png", 2),
-                                       box("CeilingVestibule", {kExitX, 3.1, 32.5}, {5, 0.2, 4.5},
-                                           "textures/ceiling.png", 2)});
+                        {floors, walls, furniture, doors});
+    h.decor = object("Decor", {}, {roomFloors, fittings, lamps});
+    h.ceiling = object("Ceiling", {}, {staticBox("CeilingMain", {20, 3.1, 15}, {40.5, 0.2, 30.5}, &ceiling, true),
+                                       staticBox("CeilingVestibule", {kExitX, 3.1, 32.5}, {5, 0.2, 4.5}, &ceiling, true)});
     h.exitDoor = buildExitDoor();
     h.exitVolume = buildExit();
 

@@ -172,6 +172,16 @@ Json pauseMenu() {
                              {call("Canvas/PauseMenu/Panels/Options", "PostProcessingEnabler", nullptr, "OptionsControls")}));
     options.push_back(button("PostOff", "Off", 0.5, 1, 150, -300,
                              {call("Canvas/PauseMenu/Panels/Options", "PostProcessingDisabler", nullptr, "OptionsControls")}));
+    // Brightness, kept in the key-value store by the RenderSettings object's BrightnessSetting.
+    options.push_back(label("BrightLabel", "Brightness", 30, 0.5, 1, 0, -400, 400, 50));
+    const int brightness[] = {75, 100, 130, 160};
+    for (int i = 0; i < 4; ++i) {
+        const std::string v = std::to_string(brightness[i]);
+        Json b = button("Bright" + v, v + "%", 0.5, 1, -225 + 150 * i, -480,
+                        {call("RenderSettings", "SetBrightness", brightness[i], "BrightnessSetting")});
+        b["components"][0]["sizeDelta"] = vec(130, 70);
+        options.push_back(b);
+    }
 
     // Developer switches: they set process-wide flags; the enemy switch takes effect with the
     // next level, the others at the next resume.

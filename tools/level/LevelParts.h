@@ -31,11 +31,13 @@ Json box(const std::string& name, V3 centre, V3 size, const std::string& texture
 
 // The house: floor, ceiling, walls with doorways, furniture; the exit door and its vestibule.
 struct KeySpot {
-    V3 position;  // key centre, above a table
+    V3 position;      // where the key lies: on the surface under it
+    double yaw = 0;   // degrees, how it lies turned
 };
 struct House {
     Json walkable;   // everything the navigation mesh is baked from
     Json ceiling;    // kept out of the bake: nothing walks on it
+    Json decor;      // drawn only: the rooms' floors, things on the walls, lamps
     Json exitDoor;   // the hinged door, moved by its animation, so not part of the bake
     Json exitVolume;
     std::vector<KeySpot> keys;

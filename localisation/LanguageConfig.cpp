@@ -205,6 +205,7 @@ constinit const LanguageConfig::Table LanguageConfig::languageArray = {{
     Row{"1.0", "退出游戏？", "Quit the game?"}, // 189
     Row{"1.0", "退出 (Y)", "Quit (Y)"}, // 190
     Row{"1.0", "继续游戏 (N)", "Keep playing (N)"}, // 191
+    Row{"1.0", "亮度", "Brightness"}, // 192
 }};
 
 std::string_view LanguageConfig::at(std::size_t row, std::size_t column) {

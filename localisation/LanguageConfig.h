@@ -18,7 +18,7 @@ namespace loc {
 class LanguageConfig {
 public:
     static constexpr std::size_t kGivenRowCount = 155;
-    static constexpr std::size_t kRowCount = 192;
+    static constexpr std::size_t kRowCount = 193;
     static constexpr std::size_t kColumnCount = 3;
     // Column 0 carries the tag "1.0" in every row and is never searched.
     static constexpr std::size_t kTagColumn = 0;

@@ -3,7 +3,8 @@
 // FrameAt720p: a minute of play at 1280 x 720 — the autonomous player going through the level
 // from its begin panel — each frame the game's update, the drawing and the swap, with the
 // renderer's one-frame queue bounding how far the rasteriser may lag. Reports the median and
-// the 99th percentile of the frame, and the process's peak resident memory after it.
+// the 99th percentile of the frame, the most draw calls and triangles of the scene in any frame
+// of it (its busiest view), and the process's peak resident memory after it.
 //
 // StartToFirstFrame: a fresh `grimby play` process, from the fork to the moment it says its
 // first frame is finished (the screenshot written after that is not timed), for the start-up
@@ -104,7 +105,7 @@ void BM_FrameAt720p(benchmark::State& state) {
 
     std::vector<double> ms;
     ms.reserve(size_t(frames));
-    int meshes = 0;
+    int meshes = 0, drawCalls = 0, triangles = 0;
     for (auto _ : state) {
         for (int i = 0; i < frames; ++i) {
             auto t0 = Clock::now();
@@ -119,6 +120,9 @@ void BM_FrameAt720p(benchmark::State& state) {
             window.swap();
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             meshes = std::max(meshes, renderer.stats().meshes);
+            // The busiest view the player's minute passes through.
+            drawCalls = std::max(drawCalls, renderer.stats().drawCalls);
+            triangles = std::max(triangles, renderer.stats().triangles);
         }
         renderer.finish();
     }
@@ -128,6 +132,8 @@ void BM_FrameAt720p(benchmark::State& state) {
     state.counters["p99_ms"] = percentile(ms, 0.99);
     state.counters["max_ms"] = percentile(ms, 1.0);
     state.counters["meshes"] = meshes;
+    state.counters["draw_calls_max"] = drawCalls;
+    state.counters["triangles_max"] = triangles;
     state.counters["keys"] = bot.keysTaken();
     state.counters["won"] = bot.won() ? 1 : 0;
     state.counters["peak_rss_mb"] = double(ru.ru_maxrss) / 1024.0;

@@ -43,6 +43,7 @@ struct ModelMaterial {
     int texture = -1;            // index into Model::textures; -1 for none
     float metallic = 1;          // 0..1 (glTF's default 1): metal glints where a light catches it
     float alphaCutoff = 0;       // > 0: fragments whose alpha is below it are cut (masked)
+    bool doubleSided = false;    // drawn from behind too (leaves, cloth); else back faces are culled
 };
 
 struct ModelNode {

@@ -221,6 +221,7 @@ struct Converter {
                 if (size_t(t) >= in.textures.size()) refuse(who + ": no texture " + std::to_string(t));
                 m.texture = t;
             }
+            m.doubleSided = s.doubleSided;
             if (s.alphaMode == "MASK") {
                 if (!std::isfinite(s.alphaCutoff)) refuse(who + ": the alpha cutoff is not a number");
                 m.alphaCutoff = float(std::max(s.alphaCutoff, 1e-3));

@@ -19,9 +19,10 @@ struct Key {
     std::string texture;
     bool emissive;
     float glint, cutoff;
+    bool doubleSided;
     bool operator<(const Key& o) const {
-        return std::tie(cellX, cellZ, texture, emissive, glint, cutoff) <
-               std::tie(o.cellX, o.cellZ, o.texture, o.emissive, o.glint, o.cutoff);
+        return std::tie(cellX, cellZ, texture, emissive, glint, cutoff, doubleSided) <
+               std::tie(o.cellX, o.cellZ, o.texture, o.emissive, o.glint, o.cutoff, o.doubleSided);
     }
 };
 
@@ -45,6 +46,7 @@ public:
             g.batch.emissive = k.emissive;
             g.batch.glint = k.glint;
             g.batch.cutoff = k.cutoff;
+            g.batch.doubleSided = k.doubleSided;
             g.batch.boundsMin = lo;
             g.batch.boundsMax = hi;
             g.any = true;
@@ -114,7 +116,9 @@ void addShape(Builder& b, const MeshRenderer& m, const Mat4& world, Vec3 scale) 
         const Vec3 n = glm::normalize(rot * (f.n / (s * s)));
         const Vec3 centre = (lo + hi) * 0.5f;
         Key k{b.cellOf(centre.x), b.cellOf(centre.z), mat.texture, mat.emissive, 0.0f,
-              mat.alphaCutoff > 0 ? std::clamp(mat.alphaCutoff, 0.0f, 1.0f) : 0.0f};
+              mat.alphaCutoff > 0 ? std::clamp(mat.alphaCutoff, 0.0f, 1.0f) : 0.0f,
+              // Boxes are closed; a flat square may be seen from either side.
+              m.mesh != MeshShape::Box};
         Group& g = b.group(k, lo, hi);
         const auto base = std::uint32_t(g.vertices.size());
         for (int i = 0; i < 4; ++i) g.vertices.push_back(vertex(w[i], n, uv[i] * repeats, mat.color));
@@ -152,7 +156,8 @@ void addModel(Builder& b, const ModelRenderer& r, const Model& model, const Mat4
                 hi = glm::max(hi, positions[i]);
             }
             const Vec3 centre = (lo + hi) * 0.5f;
-            Key k{b.cellOf(centre.x), b.cellOf(centre.z), texture, emissive, emissive ? 0.0f : mat.metallic, mat.alphaCutoff};
+            Key k{b.cellOf(centre.x), b.cellOf(centre.z), texture, emissive, emissive ? 0.0f : mat.metallic, mat.alphaCutoff,
+                  mat.doubleSided};
             Group& g = b.group(k, lo, hi);
             if (embedded) {
                 g.batch.embedded = embedded;

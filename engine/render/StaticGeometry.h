@@ -31,6 +31,7 @@ struct StaticBatch {
     bool emissive = false;                  // drawn unlit at its vertex colour
     float glint = 0;                        // 0..1, the metal's highlight where a light catches it
     float cutoff = 0;                       // alpha below which fragments are cut
+    bool doubleSided = false;               // drawn from behind too; else back faces are culled
     Vec3 boundsMin{0}, boundsMax{0};        // world box around its triangles
     std::uint32_t firstIndex = 0, indexCount = 0;
     int members = 0;                        // renderers that put triangles into it

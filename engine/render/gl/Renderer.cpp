@@ -483,7 +483,17 @@ struct Renderer::Impl {
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthFunc(GL_LEQUAL);
         gl.DepthMask(GL_TRUE);
-        gl.Disable(GL_CULL_FACE);
+        // Back faces are culled (every box and model is closed); flat pictures and materials
+        // that ask for it are drawn from both sides.
+        gl.Enable(GL_CULL_FACE);
+        gl.CullFace(GL_BACK);
+        bool culling = true;
+        auto cullBackFaces = [&](bool on) {
+            if (on == culling) return;
+            if (on) gl.Enable(GL_CULL_FACE);
+            else gl.Disable(GL_CULL_FACE);
+            culling = on;
+        };
         gl.Disable(GL_BLEND);
         const Frustum frustum(viewProj);
         if (!staticsBuilt || staticSignature(engine) != staticsSignature) {
@@ -553,6 +563,7 @@ struct Renderer::Impl {
             gl.Uniform1f(u(scene, "uCutoff"), b.cutoff);
             gl.Uniform1i(u(scene, "uEmissive"), b.emissive ? 1 : 0);
             gl.Uniform1f(u(scene, "uGlint"), b.glint);
+            cullBackFaces(!b.doubleSided);
             gl.DrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(std::uint32_t)));
             ++stats->drawCalls;
@@ -590,6 +601,7 @@ struct Renderer::Impl {
                 gl.Uniform1f(u(scene, "uCutoff"), mat.alphaCutoff);
                 gl.Uniform1i(u(scene, "uEmissive"), glows ? 1 : 0);
                 gl.Uniform1f(u(scene, "uGlint"), glows ? 0 : mat.metallic);
+                cullBackFaces(!mat.doubleSided);
                 gl.DrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(range.first) * 4));
                 ++stats->drawCalls;
                 stats->triangles += int(range.count / 3);
@@ -629,11 +641,13 @@ struct Renderer::Impl {
                              : m->mesh == MeshShape::Plane     ? plane
                              : m->mesh == MeshShape::Billboard ? enemyPicture
                                                                : quad;
+            cullBackFaces(m->mesh == MeshShape::Box);
             gl.DrawArrays(GL_TRIANGLES, sp.first, sp.count);
             ++stats->meshes;
             ++stats->drawCalls;
             stats->triangles += int(sp.count / 3);
         });
+        gl.Disable(GL_CULL_FACE);
         gl.BindVertexArray(0);
     }
 

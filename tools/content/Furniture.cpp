@@ -699,10 +699,13 @@ HouseModel key() {
     ModelBuilder& b = m.model;
     const int brass = b.material(metal("Brass", 0.95, 0.75, 0.32));
     const int root = b.node("Key");
-    b.ring(root, brass, {-0.075, 0.006, 0}, 0.018, 0.032, 0.012, 10);
-    b.cylinderX(root, brass, {0.015, 0.006, 0}, 0.006, 0.12, 6);
-    b.box(root, brass, {0.062, 0.006, 0.014}, {0.012, 0.012, 0.026});
-    b.box(root, brass, {0.042, 0.006, 0.011}, {0.01, 0.012, 0.02});
+    // An old door key, a little large (0.3 m) so that one lying flat still shows from a few
+    // metres off.
+    constexpr double k = 1.5;
+    b.ring(root, brass, {-0.075 * k, 0.006 * k, 0}, 0.018 * k, 0.032 * k, 0.012 * k, 10);
+    b.cylinderX(root, brass, {0.015 * k, 0.006 * k, 0}, 0.006 * k, 0.12 * k, 6);
+    b.box(root, brass, {0.062 * k, 0.006 * k, 0.014 * k}, {0.012 * k, 0.012 * k, 0.026 * k});
+    b.box(root, brass, {0.042 * k, 0.006 * k, 0.011 * k}, {0.01 * k, 0.012 * k, 0.02 * k});
     return m;
 }
 

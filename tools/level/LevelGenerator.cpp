@@ -117,8 +117,8 @@ Json keys(const House& h) {
     for (size_t i = 0; i < h.keys.size(); ++i) {
         const std::string name = "Key" + std::to_string(i + 1);
         Json mesh = object("Mesh", {{{"type", "ModelRenderer"}, {"model", "models/key.glb"}}});
-        Json glow = object("Glow", {{{"type", "Light"}, {"kind", "point"}, {"color", vec(1, 0.8, 0.4)}, {"intensity", num(0.5)},
-                                     {"range", num(1.6)}}});
+        Json glow = object("Glow", {{{"type", "Light"}, {"kind", "point"}, {"color", vec(1, 0.8, 0.4)}, {"intensity", num(0.9)},
+                                     {"range", num(1.8)}}});
         at(glow, {0, 0.25, 0});
         Json key = object(name,
                           {{{"type", "SphereCollider"}, {"radius", num(0.3)}},

@@ -6,14 +6,9 @@ namespace tools::level {
 
 namespace {
 
-// Dark, so the flashlight shows his shape without bleaching him.
-Json skin() { return {{"color", vec(0.16, 0.145, 0.13, 1)}}; }
-
-// A box drawn in `material`, centred at `at` below its parent, sized `size`.
-Json part(const std::string& name, V3 position, V3 size, Json material) {
-    Json o = object(name, {{{"type", "MeshRenderer"}, {"mesh", "box"}, {"material", std::move(material)}}});
-    at(o, position);
-    return scaled(o, size);
+// One of his part models (tools/content/GrimbyModels.cpp), placed at its joint.
+Json part(const std::string& name, const std::string& model) {
+    return object(name, {{{"type", "ModelRenderer"}, {"model", "models/" + model + ".glb"}}});
 }
 
 // A joint: an empty object at `position` whose children hang from it. The figure faces -z, so
@@ -87,18 +82,13 @@ Json grimbyVisual(const std::string& camera) {
     // The figure faces its -z. The billboard pitches the visual a quarter turn and turns its
     // yaw toward the viewer; the figure takes the pitch back, so it stands upright and only
     // ever turns about the vertical to face whoever looks at him.
-    Json eye = {{"color", vec(1, 0.92, 0.6, 1)}, {"emissive", true}};
-    Json head = joint("Head", {0, 1.02, 0},
-                      {part("Skull", {0, 0.17, 0}, {0.28, 0.36, 0.3}, skin()),
-                       part("EyeL", {-0.07, 0.2, -0.152}, {0.07, 0.035, 0.01}, eye),
-                       part("EyeR", {0.07, 0.2, -0.152}, {0.07, 0.035, 0.01}, eye),
-                       part("Mouth", {0, 0.07, -0.152}, {0.13, 0.025, 0.01}, {{"color", vec(0.3, 0.04, 0.03, 1)}, {"emissive", true}})});
+    Json head = joint("Head", {0, 1.0, 0}, {part("Skull", "grimby_head")});
     // Arms hang to below his knees.
-    Json armL = joint("ShoulderL", {-0.27, 0.84, 0}, {part("Arm", {0, -0.6, 0}, {0.08, 1.2, 0.08}, skin())});
-    Json armR = joint("ShoulderR", {0.27, 0.84, 0}, {part("Arm", {0, -0.6, 0}, {0.08, 1.2, 0.08}, skin())});
-    Json body = joint("Body", {0, 1.0, 0}, {part("Torso", {0, 0.45, 0}, {0.4, 0.9, 0.22}, skin()), armL, armR, head});
-    Json legL = joint("HipL", {-0.12, 1.0, 0}, {part("Leg", {0, -0.5, 0}, {0.11, 1.0, 0.11}, skin())});
-    Json legR = joint("HipR", {0.12, 1.0, 0}, {part("Leg", {0, -0.5, 0}, {0.11, 1.0, 0.11}, skin())});
+    Json armL = joint("ShoulderL", {-0.27, 0.84, 0}, {part("Arm", "grimby_arm")});
+    Json armR = joint("ShoulderR", {0.27, 0.84, 0}, {part("Arm", "grimby_arm")});
+    Json body = joint("Body", {0, 1.0, 0}, {part("Torso", "grimby_torso"), armL, armR, head});
+    Json legL = joint("HipL", {-0.12, 1.0, 0}, {part("Leg", "grimby_leg")});
+    Json legR = joint("HipR", {0.12, 1.0, 0}, {part("Leg", "grimby_leg")});
     Json figure = object("Figure",
                          {{{"type", "Animator"},
                            {"states", Json::array({idle(), stride("Walk", 1.1, 24, 16, 6, 8, 4, 0.03),

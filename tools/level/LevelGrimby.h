@@ -1,6 +1,6 @@
 #pragma once
-// Grimby's body: a tall, thin figure of parts (legs, body, long arms, a head with eyes that
-// glow) under the camera-facing visual, and the animation states his gait picks.
+// Grimby's body: a tall, thin figure of part models (legs, body, long arms, a head with eyes
+// that glow) under the camera-facing visual, and the animation states his gait picks.
 #include "tools/level/JsonText.h"
 
 namespace tools::level {

@@ -246,7 +246,8 @@ void ADManager::showInsertIdIndex(int id) {
 
 void ADManager::showInsertId(const std::string& id) {
     if (interstitialRefused()) return;
-    engine().log().info("==showInsertId==" + id);
+    // Any bindable method can be named by a host message: its text is printed safely.
+    engine().log().info("==showInsertId==" + engine::printable(id));
     call("showInsertId", {id});
 }
 
@@ -352,7 +353,7 @@ void ADManager::nativeImageBtnClicked() {
 // ---- pages and events ----
 
 void ADManager::onEvent(const std::string& str) {
-    engine().log().info("====unit=====onEvent:" + str);
+    engine().log().info("====unit=====onEvent:" + engine::printable(str));
     call("onEvent", {str});
 }
 

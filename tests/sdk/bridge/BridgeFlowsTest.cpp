@@ -57,6 +57,19 @@ TEST_F(BridgeTest, ChannelZeroRefusesEveryAdAndStillForwardsTheRest) {
     EXPECT_EQ(log.count("==ggtype=0="), 2);  // the banner refusal recurs every 15 s
 }
 
+// Host messages may name any bindable method of the bridge: what it logs of their text stays
+// on one line.
+TEST_F(BridgeTest, TextsAHostMessageHandsTheBridgeCannotForgeLogLines) {
+    startBridge(2);
+    log.clear();
+    e.messages().post({"ADManager", "onEvent", "level\nI GAME SAVED"});
+    e.messages().post({"ADManager", "showInsertId", "p1\r\nE forged"});
+    e.runFrame(0.1);
+    ASSERT_TRUE(log.contains("====unit=====onEvent:level\\x0aI GAME SAVED")) << ::testing::PrintToString(log.texts());
+    EXPECT_TRUE(log.contains("==showInsertId==p1\\x0d\\x0aE forged"));
+    for (auto& l : log.lines()) EXPECT_EQ(l.text.find_first_of("\r\n"), std::string::npos) << l.text;
+}
+
 TEST_F(BridgeTest, NativeImageRequestsOnChannelZeroAnswerNoAdAtOnce) {
     ADManager& ad = startBridge(0);
     std::vector<std::optional<std::string>> got;

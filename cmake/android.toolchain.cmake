@@ -4,7 +4,7 @@
 #   ANDROID_ABI       default arm64-v8a, the only ABI we ship
 #   ANDROID_PLATFORM  default android-24 (Android 7.0), the game's minSdk; OpenGL ES 3.0
 #                     itself needs only API 18
-#   ANDROID_STL       default c++_shared (one C++ runtime for the game library)
+#   ANDROID_STL       default c++_static (inside the game's one library, its symbols hidden)
 #
 # Gradle sets all of these itself (see android/app/build.gradle); this file is for building
 # the native library by hand: cmake -S . -B build/android -DCMAKE_TOOLCHAIN_FILE=cmake/android.toolchain.cmake
@@ -21,13 +21,14 @@ endif()
 set(ANDROID_NDK ${ANDROID_NDK} CACHE PATH "Android NDK root")
 set(ANDROID_ABI arm64-v8a CACHE STRING "Android ABI")
 set(ANDROID_PLATFORM android-24 CACHE STRING "Lowest Android API level")
-set(ANDROID_STL c++_shared CACHE STRING "C++ runtime")
+set(ANDROID_STL c++_static CACHE STRING "C++ runtime")
 include(${ANDROID_NDK}/build/cmake/android.toolchain.cmake)
 
-# Header-only dependencies (nlohmann_json, glm) may come from the build machine; libraries
-# must come from the Android sysroot or a prefix built for the ABI (GRIMBY_ANDROID_PREFIX).
-if(GRIMBY_ANDROID_PREFIX)
-  list(APPEND CMAKE_FIND_ROOT_PATH ${GRIMBY_ANDROID_PREFIX})
-endif()
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
+# Everything the game links or includes comes from the NDK's sysroot or from the prefix built
+# for the ABI (GRIMBY_ANDROID_PREFIX, which the Android project adds), the header-only
+# nlohmann_json and glm too: a search of the build machine's folders would hand the compiler
+# its C library's headers instead of bionic's.
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

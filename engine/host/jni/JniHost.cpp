@@ -14,6 +14,16 @@ namespace engine {
 
 namespace {
 
+// Android's jni.h declares the attach with JNIEnv**, a JDK's with void**. Which one is meant
+// follows from the header in use, not from the platform being built for.
+template <class VM>
+jint attachCurrentThread(VM* vm, JNIEnv** env, JavaVMAttachArgs* args) {
+    if constexpr (requires { vm->AttachCurrentThread(env, args); })
+        return vm->AttachCurrentThread(env, args);
+    else
+        return vm->AttachCurrentThread(reinterpret_cast<void**>(env), args);
+}
+
 struct CachedMethod {
     jclass cls = nullptr;  // global reference, owned by Runtime::classes
     jmethodID id = nullptr;
@@ -264,11 +274,7 @@ JNIEnv* JniHost::threadEnv() {
     if (got == JNI_OK) return env;
     if (got != JNI_EDETACHED) throw HostCallFailed("Java VM refuses JNI 1.6");
     JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("grimby-native"), nullptr};
-#ifdef __ANDROID__
-    const jint attached = vm->AttachCurrentThread(&env, &args);
-#else
-    const jint attached = vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args);
-#endif
+    const jint attached = attachCurrentThread(vm, &env, &args);
     if (attached != JNI_OK || !env) throw HostCallFailed("this thread could not be attached to the Java VM");
     t_attachment.vm = vm;
     return env;

@@ -34,9 +34,16 @@ else
 fi
 echo "APK layout: $(find "$out/classes" -name '*.class' | wc -l) classes compiled"
 
-# The content Gradle ships: the folders named in content-dirs.txt, without scripts.
+# The content Gradle ships: the folders named in content-dirs.txt, without scripts. Every other
+# folder of content/ must be one that stays out on purpose, so a new one is never left behind.
 dirs="$app/content-dirs.txt"
 [ -f "$dirs" ] || fail "no $dirs (the content folders to ship)"
+not_shipped="test-assets host"  # test fixtures; the desktop's simulated host
+for d in "$root"/content/*/; do
+    d="$(basename "$d")"
+    grep -qx "$d" "$dirs" || [[ " $not_shipped " == *" $d "* ]] \
+        || fail "content/$d is neither shipped (android/app/content-dirs.txt) nor kept out on purpose"
+done
 mkdir -p "$out/assets/content"
 while read -r d; do
     d="$(echo "$d" | sed 's/#.*//' | xargs)"

@@ -23,3 +23,7 @@ add_test(NAME android.cmake_versions COMMAND ${checks}/cmake-versions.sh ${GRIMB
 # The APK's layout, packed with Debian's Android tools from this library and the game's content.
 add_test(NAME android.apk_layout
          COMMAND ${checks}/apk-layout.sh ${GRIMBY_ROOT} $<TARGET_FILE:grimby_android> ${CMAKE_STRIP} ${CMAKE_BINARY_DIR}/apk)
+
+# The tree's lists name folders from the project's own source folder, so they keep working as
+# the Android project's subproject (a module or file skipped there shows only on a phone).
+add_test(NAME android.project_dirs COMMAND ${checks}/project-dirs.sh ${GRIMBY_ROOT})

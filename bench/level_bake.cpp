@@ -33,9 +33,11 @@ std::string freshDir() {
 
 void BM_LevelLoadAndBake(benchmark::State& state) {
     quietDefaults();
-    const std::string data = freshDir();
     int colliders = 0;
     for (auto _ : state) {
+        // A new data folder each time: the game keeps baked meshes there, and a kept one would
+        // be read instead of baked.
+        const std::string data = freshDir();
         app::Options opts;
         opts.dataDir = data;
         opts.scene = 1;
@@ -48,10 +50,12 @@ void BM_LevelLoadAndBake(benchmark::State& state) {
         if (nav && !nav->hasMesh()) nav->bake();
         colliders = int(game.engine().findAll<engine::Collider>().size());
         benchmark::DoNotOptimize(nav);
+        state.PauseTiming();
+        fs::remove_all(data);
+        state.ResumeTiming();
     }
     state.counters["colliders"] = colliders;
-    fs::remove_all(data);
 }
-BENCHMARK(BM_LevelLoadAndBake)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLoadAndBake)->Iterations(5)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

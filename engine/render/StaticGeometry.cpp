@@ -1,5 +1,6 @@
 #include "engine/render/StaticGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -59,8 +60,14 @@ public:
 
     int cellOf(float v) const { return int(std::floor(v / cell_)); }
 
+    // Each group is freed as soon as it is copied out, so the level's geometry is never held
+    // twice over: on a phone the peak of this one moment is what counts.
     StaticGeometry finish() {
         StaticGeometry out;
+        size_t vertices = 0, indices = 0;
+        for (auto& [k, g] : groups_) vertices += g.vertices.size(), indices += g.indices.size();
+        out.vertices.reserve(vertices);
+        out.indices.reserve(indices);
         for (auto& [k, g] : groups_) {
             const auto base = std::uint32_t(out.vertices.size());
             g.batch.firstIndex = std::uint32_t(out.indices.size());
@@ -68,7 +75,10 @@ public:
             out.vertices.insert(out.vertices.end(), g.vertices.begin(), g.vertices.end());
             for (std::uint32_t i : g.indices) out.indices.push_back(base + i);
             out.batches.push_back(std::move(g.batch));
+            g.vertices = {};
+            g.indices = {};
         }
+        groups_.clear();
         return out;
     }
 
@@ -78,8 +88,10 @@ private:
     float cell_;
 };
 
+std::uint8_t unit8(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
 StaticVertex vertex(Vec3 p, Vec3 n, Vec2 uv, Vec4 c) {
-    return {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
+    return {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {unit8(c.r), unit8(c.g), unit8(c.b), unit8(c.a)}};
 }
 
 // The primitive shapes as the renderer draws them one by one: each face's u runs to the

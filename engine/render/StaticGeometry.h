@@ -21,7 +21,7 @@ struct StaticVertex {
     float position[3];  // world metres
     float normal[3];    // world, unit length
     float uv[2];        // in the scene shader's convention (it samples v upside down)
-    float color[4];     // the material's colour (its emissive colour for glowing surfaces)
+    std::uint8_t color[4];  // the material's colour (its emissive colour for glowing surfaces), 0..255
 };
 
 struct StaticBatch {

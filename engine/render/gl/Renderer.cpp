@@ -359,6 +359,7 @@ struct Renderer::Impl {
     // coordinates and colour; the face axes the primitives use for world-size tiling stay
     // unbound (zero), as these coordinates are final.
     void vertexLayout(GLsizei stride, size_t pos, size_t normal, size_t uv, size_t color) {
+        // Colours come as four bytes (0..255), read as 0..1.
         gl.EnableVertexAttribArray(0);
         gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(pos));
         gl.EnableVertexAttribArray(1);
@@ -367,7 +368,7 @@ struct Renderer::Impl {
         gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uv));
         if (color != size_t(-1)) {
             gl.EnableVertexAttribArray(5);
-            gl.VertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(color));
+            gl.VertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(color));
         }
     }
 

@@ -149,7 +149,7 @@ TEST(StaticGeometry, GroupsBySurfaceAndCellAndFollowsTheSet) {
     EXPECT_EQ(wallTriangles, 3 * 12);
     // The tint rides on the vertices, so A and B share a draw.
     bool red = false;
-    for (const StaticVertex& v : g.vertices) red = red || (v.color[0] == 1 && v.color[1] == 0);
+    for (const StaticVertex& v : g.vertices) red = red || (v.color[0] == 255 && v.color[1] == 0);
     EXPECT_TRUE(red);
     // The key's brass glints; it is merged like everything else.
     bool glinting = false;

@@ -160,7 +160,7 @@ void DesktopControls::labelInteract() {
     rect.anchorMax = {1.08f, 0.32f};
     rect.sizeDelta = {0, 0};
     auto& t = key.addComponent<engine::Text>();
-    t.text = "E";
+    t.text.assign(1, 'E');  // not = "E": GCC 12 takes that inlined copy for an overlap (-Wrestrict)
     t.fontSize = 40;
     t.color = {1, 0.82f, 0.4f, 1};
     t.alignment = engine::TextAlignment::MiddleCenter;

@@ -16,6 +16,7 @@
 #include "kits/controls/ControlsTypes.h"
 #include "kits/menu/MenuTypes.h"
 #include "sdk/SdkTypes.h"
+#include "sdk/LanguageWidgetTypes.h"
 #include "sdk/SDKPlatformManager.h"
 #include "localisation/LocTypes.h"
 
@@ -32,6 +33,7 @@ void registerAllTypes(engine::TypeRegistry& types) {
     game::registerGameTypes(types);
     sdk::registerSdkTypes(types);
     sdk::registerSdkPlatformTypes(types); loc::registerLocTypes(types);
+    sdk::registerSdkLanguageTypes(types);
 }
 
 void addAllSystems(engine::Engine& engine) {

@@ -9,13 +9,13 @@ namespace loc {
 
 class TranslateObject : public engine::Component {
 public:
-    static void describe(engine::TypeInfo<TranslateObject>& t) {}
+    static void describe(engine::TypeInfo<TranslateObject>&) {}
     void onFirstFrame() override;
 };
 
 class TranslateObject_enable : public engine::Component {
 public:
-    static void describe(engine::TypeInfo<TranslateObject_enable>& t) {}
+    static void describe(engine::TypeInfo<TranslateObject_enable>&) {}
     void onEnable() override;
 };
 

@@ -5,7 +5,6 @@
 #include "sdk/MoreScript.h"
 #include "sdk/Native_Selfad.h"
 #include "sdk/YszcScripte.h"
-#include "sdk/guoneishow.h"
 #include "sdk/loadingEnable.h"
 
 namespace sdk {
@@ -20,7 +19,6 @@ void registerSdkPlatformTypes(engine::TypeRegistry& types) {
     types.add<ADGGType>("ADGGType");
     types.add<InertEnable>("InertEnable");
     types.add<loadingEnable>("loadingEnable");
-    types.add<guoneishow>("guoneishow");
     types.add<MoreScript>("MoreScript");
     types.add<YszcScripte>("YszcScripte");
 }

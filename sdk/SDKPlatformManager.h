@@ -14,7 +14,8 @@ private:
     SDKPlatformManager() = default;
 };
 
-// Registers the native self-ad panel and the ad-visibility widgets.
+// Registers the native self-ad panel and the ad-visibility widgets but `guoneishow`
+// (sdk/LanguageWidgetTypes.h).
 void registerSdkPlatformTypes(engine::TypeRegistry& types);
 
 }  // namespace sdk

@@ -4,7 +4,6 @@
 #include "sdk/InertEnable.h"
 #include "sdk/LumoScript.h"
 #include "sdk/Native_Selfad.h"
-#include "sdk/guoneishow.h"
 
 namespace sdk {
 
@@ -16,7 +15,6 @@ void registerSdkTypes(engine::TypeRegistry& types) {
 void resetSdkStatics() {
     ADManager::_instance = {};
     InertEnable::intime = 0;
-    guoneishow::hasshow = false;
     Native_Selfad::allAd.clear();
 }
 

@@ -4,7 +4,7 @@
 namespace sdk {
 // Registers the host-bridge behaviours (ADManager, LumoScript).
 void registerSdkTypes(engine::TypeRegistry& types);
-// Back to a new process's values: no bridge, the widgets' enable count and shown mark and the
-// native ads' list cleared.
+// Back to a new process's values: no bridge, the widgets' enable count and the native ads' list
+// cleared.
 void resetSdkStatics();
 }

@@ -26,7 +26,7 @@ public:
     virtual void stop(int voice) = 0;
     virtual void setVolume(int voice, float volume) = 0;
     virtual void setPosition(int voice, Vec3 position) = 0;
-    virtual void setListener(Vec3 position, Quat rotation) {}
+    virtual void setListener(Vec3 /*position*/, Quat /*rotation*/) {}
 };
 
 class SilentAudioDevice : public AudioDevice {

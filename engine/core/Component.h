@@ -53,10 +53,10 @@ public:
     virtual void onAfterFrame() {}
     virtual void onPhysicsStep() {}
     virtual void onDestroy() {}
-    virtual void onTriggerEnter(Collider& other) {}
-    virtual void onCollisionBegin(const Collision& c) {}
-    virtual void onCollisionPersist(const Collision& c) {}
-    virtual void onCollisionEnd(const Collision& c) {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onCollisionBegin(const Collision& /*c*/) {}
+    virtual void onCollisionPersist(const Collision& /*c*/) {}
+    virtual void onCollisionEnd(const Collision& /*c*/) {}
 
 private:
     friend class Engine;

@@ -1,5 +1,9 @@
 #include "engine/core/SceneLoader.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -16,6 +20,13 @@ namespace {
 struct Failure {
     std::string pointer, expected;
 };
+
+// A field's C++ type as its name reads in the code ("probe::Probe"), for error messages.
+std::string readableTypeName(const char* mangled) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && plain ? std::string(plain.get()) : std::string(mangled);
+}
 
 class Context final : public LoadContext {
 public:
@@ -43,7 +54,7 @@ public:
         }
         for (auto& c : o->components())
             if ((typeName.empty() || c->typeName() == typeName) && wanted(c.get())) return c.get();
-        fail(p, "an object with a component of the field's type" +
+        fail(p, "an object with a " + readableTypeName(what) + " component" +
                     (typeName.empty() ? std::string() : " named " + typeName) + " (" + o->path() + " has none)");
     }
     size_t arraySize(const Json& v, const std::string& p) override {

@@ -7,11 +7,11 @@ class System {
 public:
     virtual ~System() = default;
     // Inside each physics step: the world's own step, after every onPhysicsStep.
-    virtual void physicsStep(float dt) {}
+    virtual void physicsStep(float /*dt*/) {}
     // After the step: trigger and collision notifications.
     virtual void afterPhysicsStep() {}
     // After every onFrame (agents, animation, sound).
-    virtual void frame(float dt) {}
+    virtual void frame(float /*dt*/) {}
     virtual void afterFrame() {}
     // Before a scene's objects are destroyed on a load, and after the new one is live.
     virtual void sceneUnloading() {}

@@ -36,7 +36,13 @@ public:
     int cacheHits() const { return cacheHits_; }
     // The nearest mesh point within `reach` metres (horizontally; twice that vertically).
     std::optional<Vec3> nearestPoint(Vec3 p, float reach = 2.0f) const;
-    // Corner points of a path over the mesh, start and end included; empty when there is none.
+    // Corner points of a path over the mesh, start and end included; empty when either end has
+    // no mesh polygon within 2 m horizontally (4 m vertically) or no mesh is baked. Limits: the
+    // route keeps at most 256 polygons and the result at most 256 corners. A path can be
+    // partial, without saying so: when the goal cannot be reached (another island) it ends at
+    // the reachable point nearest the goal, and when the route needs more than 256 polygons or
+    // corners it ends where they run out. A caller that needs the goal compares the last corner
+    // with it.
     std::vector<Vec3> findPath(Vec3 from, Vec3 to) const;
     // The mesh as Detour's tile data (what a Detour mesh is initialised from); empty without
     // one. For tools and benchmarks that work with the bare library.

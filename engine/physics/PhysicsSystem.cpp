@@ -352,7 +352,7 @@ void applyBodySettings(World& w, ColliderRecord& r) {
     }
 }
 
-void createObject(World& w, ColliderRecord& r) {
+void createObject(ColliderRecord& r) {
     r.isRigid = r.body != nullptr;
     if (r.isRigid) {
         btRigidBody::btRigidBodyConstructionInfo info(r.role == Role::Dynamic ? 1.0f : 0.0f, nullptr, r.usedShape());
@@ -449,7 +449,7 @@ void PhysicsSystem::sync() {
         r.pos = pos;
         r.rot = rot;
         if (!r.object) {
-            createObject(w, r);
+            createObject(r);
             addToWorld(w, r);
             r.current = true;
             continue;

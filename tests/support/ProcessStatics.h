@@ -4,6 +4,7 @@
 // resetting its own.
 #include "game/GameTypes.h"
 #include "localisation/LocTypes.h"
+#include "sdk/LanguageWidgetTypes.h"
 #include "sdk/SdkTypes.h"
 
 namespace support {
@@ -11,6 +12,7 @@ namespace support {
 inline void resetProcessStatics() {
     game::resetGameStatics();
     sdk::resetSdkStatics();
+    sdk::resetSdkLanguageStatics();
     loc::resetLocStatics();
 }
 

@@ -297,11 +297,11 @@ Image creature() {
     for (int side = -1; side <= 1; side += 2) {
         const Vec eye{128.0 + side * 14, 80};
         img.fill([&](Vec p) { return sdEllipse(p, eye, {10, 13}); },
-                 [&](Vec p, double d) { return Rgba{0.02, 0.01, 0.01, clamp01(0.6 - d / 6)}; });
+                 [&](Vec, double d) { return Rgba{0.02, 0.01, 0.01, clamp01(0.6 - d / 6)}; });
         img.fill([&](Vec p) { return sdCircle(p, {eye.x - side * 1.5, eye.y + 2}, 2.6); },
-                 [](Vec, double d) { return Rgba{0.95, 0.15, 0.08, 1}; });
+                 [](Vec, double) { return Rgba{0.95, 0.15, 0.08, 1}; });
         img.fill([&](Vec p) { return sdCircle(p, {eye.x - side * 1.5, eye.y + 2}, 6); },
-                 [&](Vec p, double d) { return Rgba{0.9, 0.1, 0.05, 0.25 * clamp01(-d / 6)}; });
+                 [&](Vec, double d) { return Rgba{0.9, 0.1, 0.05, 0.25 * clamp01(-d / 6)}; });
     }
     img.fill([](Vec p) {
                  // A grin too wide for the face, its corners pulled up towards the eyes.

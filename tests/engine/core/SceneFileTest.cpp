@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"wrong value type", R"([{"components": [{"type": "Probe", "value": "seven"}]}])", "/0/components/0/value", "a whole number"},
         BadCase{"float for int", R"([{"components": [{"type": "Probe", "value": 1.5}]}])", "/0/components/0/value", "a whole number"},
         BadCase{"missing ref", R"([{"components": [{"type": "Probe", "other": {"ref": "Nowhere"}}]}])", "/0/components/0/other/ref", "names none"},
-        BadCase{"ref to object without the component", R"([{"name": "A"}, {"components": [{"type": "Probe", "peer": {"ref": "A"}}]}])", "/1/components/0/peer", "component"},
+        BadCase{"ref to object without the component", R"([{"name": "A"}, {"components": [{"type": "Probe", "peer": {"ref": "A"}}]}])", "/1/components/0/peer", "an object with a probe::Probe component (A has none)"},
         BadCase{"layer out of range", R"([{"layer": 40}])", "/0/layer", "0 to 31"},
         BadCase{"short vector", R"([{"transform": {"position": [1, 2]}}])", "/0/transform/position", "[x, y, z]"},
         BadCase{"deep child", R"([{"children": [{"children": [{"active": "yes"}]}]}])", "/0/children/0/children/0/active", "true or false"}));

@@ -20,7 +20,7 @@ struct UiWorld {
     engine::TypeRegistry types;
     std::unique_ptr<engine::Engine> e;
 
-    explicit UiWorld(bool withSystems = true) {
+    UiWorld() {
         engine::registerCoreTypes(types);
         engine::registerUiTypes(types);
     }

@@ -24,6 +24,7 @@
 #include "localisation/LocTypes.h"
 #include "sdk/ADManager.h"
 #include "sdk/InertEnable.h"
+#include "sdk/LanguageWidgetTypes.h"
 #include "sdk/Native_Selfad.h"
 #include "sdk/SDKPlatformManager.h"
 #include "sdk/SdkTypes.h"
@@ -74,6 +75,7 @@ protected:
         engine::registerUiTypes(t);
         sdk::registerSdkTypes(t);
         sdk::registerSdkPlatformTypes(t);
+        sdk::registerSdkLanguageTypes(t);
         loc::registerLocTypes(t);
         return t;
     }

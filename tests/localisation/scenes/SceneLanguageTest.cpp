@@ -176,7 +176,9 @@ TEST_P(SceneLanguage, TheDomesticBuildShowsTheChinesePictures) {
         }
     }
     EXPECT_GT(seen, 20);
-    if (chinese()) EXPECT_GT(swappedSeen, 20);
+    if (chinese()) {
+        EXPECT_GT(swappedSeen, 20);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, SceneLanguage, ::testing::Values(Build::Domestic, Build::Overseas),

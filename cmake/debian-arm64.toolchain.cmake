@@ -37,6 +37,11 @@ set(CMAKE_SYSROOT ${GRIMBY_ARM64_SYSROOT})
 # Compiler checks run in other folders; they must see the same sysroot.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES GRIMBY_ARM64_SYSROOT)
 
+# The C library lives with the compiler (as bionic lives in the NDK), so the linker is told
+# where, for the libraries of the sysroot that need more of it than the game does (libresolv).
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-rpath-link,/usr/aarch64-linux-gnu/lib")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-Wl,-rpath-link,/usr/aarch64-linux-gnu/lib")
+
 # Headers, libraries and package files come from the sysroot alone; programs (the build's own
 # tools) from the build machine.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

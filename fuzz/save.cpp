@@ -1,7 +1,8 @@
 // The save file: any bytes on disk either load as the two counters of their first 8 bytes or
-// are refused (shorter than 8) with nothing changed; saving what was loaded writes those same
-// 8 bytes back.
+// are refused (shorter than 8) with nothing changed and the file kept aside as it was; saving
+// what was loaded writes those same 8 bytes back.
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -42,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string path = game::SaveSystem::pathFor(e);
+    const std::string aside = path + ".unreadable";
+    std::remove(aside.c_str());
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), std::streamsize(bytes.size()));
@@ -54,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(decoded.has_value() == (bytes.size() >= game::SaveSystem::kFileSize));
     if (!decoded) {
         FUZZ_CHECK(player.wins == 11 && player.xmaswins == 22);
+        FUZZ_CHECK(!game::SaveSystem::fileExists(e) && engine::readFile(aside) == bytes);
         return 0;
     }
     FUZZ_CHECK(player.wins == decoded->Wins && player.xmaswins == decoded->XmasWins);

@@ -1,10 +1,12 @@
 #include "engine/core/FileIO.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,12 +22,101 @@ std::optional<std::string> readFile(const std::string& path) {
     return ss.str();
 }
 
+namespace {
+
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+FileContents problem(FileStatus status, std::string what) {
+    FileContents c;
+    c.status = status;
+    c.problem = std::move(what);
+    return c;
+}
+
+// Reads up to `limit` bytes; with `whole`, a regular file bigger than maxBytes is refused
+// unread. The kind is checked before opening (opening a FIFO for reading waits for a writer)
+// and again on the open descriptor, which is non-blocking in case the path changed between.
+FileContents readBounded(const std::string& path, std::size_t maxBytes, bool whole) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return problem(FileStatus::Missing, "missing");
+        return problem(FileStatus::Unreadable, std::strerror(errno));
+    }
+    if (!S_ISREG(st.st_mode)) return problem(FileStatus::NotAFile, kindOf(st.st_mode));
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return problem(FileStatus::Missing, "missing");
+        return problem(FileStatus::Unreadable, std::strerror(errno));
+    }
+    struct Closer { int fd; ~Closer() { ::close(fd); } } closer{fd};
+    if (::fstat(fd, &st) != 0) return problem(FileStatus::Unreadable, std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return problem(FileStatus::NotAFile, kindOf(st.st_mode));
+    const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+    if (whole && st.st_size > 0 && std::uintmax_t(st.st_size) > maxBytes) return problem(FileStatus::TooLarge, tooLarge);
+
+    // One byte past the cap tells a file that grew since fstat from one that fits.
+    const std::size_t want = whole ? maxBytes + 1 : maxBytes;
+    FileContents c;
+    c.bytes.resize(want);
+    std::size_t got = 0;
+    while (got < want) {
+        ssize_t n = ::read(fd, c.bytes.data() + got, want - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return problem(FileStatus::Unreadable, std::strerror(errno));
+        }
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    if (whole && got > maxBytes) return problem(FileStatus::TooLarge, tooLarge);
+    c.bytes.resize(got);
+    c.status = FileStatus::Read;
+    return c;
+}
+
+// Past a file-size limit the kernel sends SIGXFSZ, whose default ends the process; ignored,
+// the write that crosses the limit fails with EFBIG and is reported like any other failure.
+// A handler the program installed itself is left alone.
+void letFileSizeLimitsFailWrites() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction old {};
+        if (::sigaction(SIGXFSZ, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) ::signal(SIGXFSZ, SIG_IGN);
+    });
+}
+
+}  // namespace
+
+FileContents readRegularFile(const std::string& path, std::size_t maxBytes) { return readBounded(path, maxBytes, true); }
+
+FileContents readFileStart(const std::string& path, std::size_t count) { return readBounded(path, count, false); }
+
+std::optional<std::string> setAside(const std::string& path, std::string* error) {
+    for (int n = 1; n <= 100; ++n) {
+        std::string aside = path + ".unreadable" + (n == 1 ? std::string() : "." + std::to_string(n));
+        struct stat st {};
+        if (::lstat(aside.c_str(), &st) == 0) continue;  // an earlier one: keep it too
+        if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        if (error) *error = "cannot move it to " + aside + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    if (error) *error = "a hundred files are already kept aside beside it";
+    return std::nullopt;
+}
+
 static bool fail(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
     return false;
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+    letFileSizeLimitsFailWrites();
     std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail(error, "cannot create " + tmp);

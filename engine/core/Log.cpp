@@ -5,10 +5,23 @@
 namespace engine {
 
 void Log::write(LogLevel level, std::string_view text) {
+    if (!hadSink_) {
+        if (early_.size() < kEarlyLinesKept) early_.push_back({level, std::string(text)});
+        else ++earlyDropped_;
+        return;
+    }
     for (auto& [id, sink] : sinks_) sink(level, text);
 }
 
 int Log::addSink(Sink sink) {
+    if (!hadSink_) {
+        hadSink_ = true;
+        for (const EarlyLine& l : early_) sink(l.level, l.text);
+        if (earlyDropped_)
+            sink(LogLevel::Error, std::to_string(earlyDropped_) + " more lines written before the log had a reader were dropped");
+        early_.clear();
+        early_.shrink_to_fit();
+    }
     sinks_.emplace_back(nextId_, std::move(sink));
     return nextId_++;
 }

@@ -1,5 +1,9 @@
 #pragma once
 // The engine log: information and error lines, delivered in order to every sink.
+//
+// Lines written before the first sink exists (the engine reads its store while it is being
+// made, before any platform could attach one) are kept and handed to that first sink, so a
+// problem found at start-up reaches the log on the desktop, in sim and on a phone alike.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,12 +21,19 @@ public:
     void error(std::string_view text) { write(LogLevel::Error, text); }
     void write(LogLevel level, std::string_view text);
 
-    // Returns an id for removeSink.
+    // Returns an id for removeSink. The first sink ever added first receives the lines
+    // written before it (at most kEarlyLinesKept, then one line saying how many were dropped).
     int addSink(Sink sink);
     void removeSink(int id);
 
+    static constexpr std::size_t kEarlyLinesKept = 100;
+
 private:
+    struct EarlyLine { LogLevel level; std::string text; };
     std::vector<std::pair<int, Sink>> sinks_;
+    std::vector<EarlyLine> early_;
+    std::size_t earlyDropped_ = 0;
+    bool hadSink_ = false;
     int nextId_ = 1;
 };
 

@@ -1,5 +1,8 @@
 #include "game/flow/EndGameTrigger.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "game/enemy/GrimbyChasePlayer.h"
 #include "game/enemy/GrimbyPatrolling.h"
@@ -24,7 +27,8 @@ void EndGameTrigger::Victory() {
     // escape, though it shows the outcome again.
     if (!winCounted_) {
         winCounted_ = true;
-        record.wins += 1;
+        // The counter stops at its largest value rather than wrap to a negative one.
+        if (record.wins < std::numeric_limits<std::int32_t>::max()) record.wins += 1;
         StaticNameController::WIN = record.wins;
     }
     record.SavePlayer();

@@ -36,7 +36,9 @@ const std::string& SaveSystem::pathFor(engine::Engine& engine) {
 bool SaveSystem::fileExists(engine::Engine& engine) {
     const std::string& p = pathFor(engine);
     std::error_code ec;
-    return !p.empty() && std::filesystem::exists(p, ec);
+    // Anything at the path counts, a link that leads nowhere too: loading it is what finds
+    // out whether it is a save file, and sets it aside when it is not.
+    return !p.empty() && std::filesystem::exists(std::filesystem::symlink_status(p, ec));
 }
 
 void SaveSystem::resetPath() {
@@ -77,18 +79,25 @@ bool SaveSystem::SavePlayer(StateNameController& player) {
 
 std::optional<PlayerData> SaveSystem::LoadPlayer(engine::Engine& engine) {
     const std::string& p = pathFor(engine);
-    if (!fileExists(engine)) {
+    engine::FileContents file;
+    if (fileExists(engine)) file = engine::readFileStart(p, kFileSize);
+    if (file.status == engine::FileStatus::Missing) {
         engine.log().error("Playerdata not found in " + p);
         return std::nullopt;
     }
-    std::optional<std::string> bytes = engine::readFile(p);
-    if (!bytes) {
-        engine.log().error("Playerdata unreadable in " + p);
-        return std::nullopt;
-    }
-    std::optional<PlayerData> data = decode(*bytes);
-    if (!data) engine.log().error("Playerdata corrupt in " + p);
-    return data;
+    std::optional<PlayerData> data;
+    if (file.read()) data = decode(file.bytes);
+    if (data) return data;
+
+    // The next save would replace what cannot be read here, although the counters may still
+    // be recovered from it (a short file's first counter can be whole): it goes aside first.
+    const std::string what = file.read() ? "corrupt in " + p + " (" + std::to_string(file.bytes.size()) + " of " +
+                                               std::to_string(kFileSize) + " bytes)"
+                                         : "unreadable in " + p + " (" + file.problem + ")";
+    std::string reason;
+    if (auto aside = engine::setAside(p, &reason)) engine.log().error("Playerdata " + what + "; kept as " + *aside);
+    else engine.log().error("Playerdata " + what + "; " + reason);
+    return std::nullopt;
 }
 
 }  // namespace game

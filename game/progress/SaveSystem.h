@@ -31,8 +31,11 @@ public:
     // Replaces the file with the controller's two counters; a crash mid-write leaves the old
     // file whole. False, with an error line, when the file could not be written.
     static bool SavePlayer(StateNameController& player);
-    // The two counters from the file, every other property zero. No record, with one error
-    // line, when the file is missing, unreadable or shorter than 8 bytes.
+    // The two counters from the first 8 bytes of the file, every other property zero; only
+    // those bytes are read, whatever the file's size. No record, with one error line, when the
+    // file is missing, or when it is shorter than 8 bytes, unreadable or not a regular file
+    // (a folder, a FIFO, a device): that one is first moved aside to path + ".unreadable", so
+    // that the next save cannot replace it.
     static std::optional<PlayerData> LoadPlayer(engine::Engine& engine);
 
     // The file's bytes and their meaning, apart from any file.

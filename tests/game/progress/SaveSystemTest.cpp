@@ -87,15 +87,19 @@ TEST_F(ProgressTest, MissingFileLogsOneErrorWithTheFullPathAndGivesNoRecord) {
     EXPECT_EQ(log->lines()[0].text, "Playerdata not found in " + savePath());
 }
 
-TEST_F(ProgressTest, FilesShorterThanEightBytesAreCorruptAndGiveNoRecord) {
+TEST_F(ProgressTest, FilesShorterThanEightBytesAreCorruptGiveNoRecordAndAreKeptAside) {
     for (size_t size : {0u, 1u, 4u, 7u}) {
         SCOPED_TRACE(size);
         log->clear();
+        std::filesystem::remove(savePath() + ".unreadable");
         writeSave(std::string(size, '\x01'));
         EXPECT_FALSE(SaveSystem::LoadPlayer(*e).has_value());
         ASSERT_EQ(log->lines().size(), 1u);
         EXPECT_EQ(log->lines()[0].level, engine::LogLevel::Error);
-        EXPECT_EQ(log->lines()[0].text, "Playerdata corrupt in " + savePath());
+        EXPECT_EQ(log->lines()[0].text, "Playerdata corrupt in " + savePath() + " (" + std::to_string(size) +
+                                            " of 8 bytes); kept as " + savePath() + ".unreadable");
+        EXPECT_FALSE(std::filesystem::exists(savePath())) << "the next save cannot replace it";
+        EXPECT_EQ(readAll(savePath() + ".unreadable"), std::string(size, '\x01'));
     }
 }
 

@@ -101,7 +101,7 @@ TEST_F(ProgressTest, WithoutAUsableFileALoadChangesNothing) {
         EXPECT_EQ(StaticNameController::WIN, 7);
         EXPECT_TRUE(StaticNameController::SHOWSPLASH);
         ASSERT_EQ(log->lines().size(), 1u);
-        EXPECT_EQ(log->lines()[0].text, k.error + savePath());
+        EXPECT_EQ(log->lines()[0].text.rfind(k.error + savePath(), 0), 0u) << log->lines()[0].text;
     }
 }
 

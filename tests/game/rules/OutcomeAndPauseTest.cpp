@@ -1,5 +1,7 @@
 // Victory and defeat, and the pause menu: what they switch off and on, in which order, what is
 // saved and counted, and that the enemy's agent is held still while the player cannot move.
+#include <cstdint>
+#include <limits>
 #include <functional>
 
 #include "engine/physics/RigidBody.h"
@@ -90,6 +92,14 @@ TEST_F(OutcomeTest, AVictoryCountsOncePerLevelButRepeatsTheRest) {
     EXPECT_EQ(log.count("GAME SAVED"), 2);
     EXPECT_EQ(tags(), (std::vector<int>{game::kTagVictory, game::kTagVictory}));
     EXPECT_TRUE(win->victoryui->activeSelf());
+}
+
+TEST_F(OutcomeTest, TheWinCounterStopsAtItsLargestValue) {
+    record->wins = std::numeric_limits<std::int32_t>::max();
+    win->Victory();
+    EXPECT_EQ(record->wins, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(game::StaticNameController::WIN, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(savedWins(), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(OutcomeTest, DefeatSavesNothingAndCanFollowAVictory) {

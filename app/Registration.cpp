@@ -5,6 +5,7 @@
 
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileIO.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/nav/NavTypes.h"
@@ -38,9 +39,12 @@ void registerAllTypes(engine::TypeRegistry& types) {
 
 void addAllSystems(engine::Engine& engine) {
     engine::addPhysicsSystem(engine);
-    // Baked meshes are kept beside the save file, so a new process reloads instead of baking.
+    // Navigation meshes ship baked with the content; one the content has none for (a level
+    // changed since) is baked once and kept beside the save file for the next process.
     const std::string& data = engine.config().dataDir;
-    engine::addNavSystem(engine, data.empty() ? std::string() : data + "/navcache");
+    const std::string& content = engine.config().contentDir;
+    engine::addNavSystem(engine, data.empty() ? std::string() : data + "/navcache",
+                         content.empty() ? std::string() : engine::joinPath(content, "navmesh"));
     engine::addUiSystems(engine); engine::addAnimSystems(engine); engine::addAudioSystems(engine);
     engine.addSystem<engine::NetSystem>(engine);
 }

@@ -2,22 +2,19 @@
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
-#include <Recast.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FileIO.h"
-#include "engine/core/Text.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/physics/CharacterController.h"
-#include "engine/physics/RigidBody.h"
+#include "engine/nav/NavBake.h"
+#include "engine/nav/NavMeshFile.h"
 
 namespace engine {
 
@@ -25,180 +22,10 @@ namespace {
 
 constexpr int kMaxAgents = 128;
 constexpr int kMaxQueryNodes = 4096;
-constexpr unsigned short kWalkFlag = 1;
 
 struct MeshDeleter { void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); } };
 struct QueryDeleter { void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); } };
 struct CrowdDeleter { void operator()(dtCrowd* c) const { dtFreeCrowd(c); } };
-
-// The triangles a bake starts from.
-struct BakeInput {
-    std::vector<float> verts;  // x, y, z
-    std::vector<int> tris;
-    std::vector<bool> obstacle;  // per triangle
-};
-
-std::uint64_t fnv(const void* data, size_t n, std::uint64_t h = 1469598103934665603ull) {
-    auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
-
-std::uint64_t hashOf(const BakeInput& in, const NavBakeSettings& s) {
-    std::uint64_t h = fnv(in.verts.data(), in.verts.size() * sizeof(float));
-    h = fnv(in.tris.data(), in.tris.size() * sizeof(int), h);
-    for (bool b : in.obstacle) h = fnv(&b, 1, h);
-    const float v[] = {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize, s.cellHeight};
-    h = fnv(v, sizeof v, h);
-    const char version[] = "navmesh-1";
-    return fnv(version, sizeof version, h);
-}
-
-std::string hex(std::uint64_t v) {
-    static const char* d = "0123456789abcdef";
-    std::string s(16, '0');
-    for (int i = 15; i >= 0; --i, v >>= 4) s[size_t(i)] = d[v & 15];
-    return s;
-}
-
-bool isStaticSolid(const Collider& c) {
-    if (c.isTrigger || !c.isActiveAndEnabled()) return false;
-    if (dynamic_cast<const CharacterController*>(&c)) return false;
-    for (const SceneObject* o = &c.object(); o; o = o->parent())
-        if (auto* rb = o->getComponent<RigidBody>(); rb && rb->enabled()) return false;
-    return true;
-}
-
-const NavWalkable* markerOf(const SceneObject& o) {
-    for (const SceneObject* p = &o; p; p = p->parent())
-        if (auto* w = p->getComponent<NavWalkable>(); w && w->enabled()) return w;
-    return nullptr;
-}
-
-BakeInput gather(Engine& engine) {
-    struct Source { const Collider* c; const NavWalkable* mark; };
-    std::vector<Source> sources;
-    bool anyMarked = false;
-    engine.forEachObject([&](SceneObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (auto& comp : o.components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && isStaticSolid(*c)) {
-                const NavWalkable* m = markerOf(o);
-                anyMarked |= m != nullptr;
-                sources.push_back({c, m});
-            }
-    });
-    BakeInput in;
-    std::vector<Vec3> v;
-    std::vector<int> t;
-    for (auto& s : sources) {
-        if (anyMarked && !s.mark) continue;
-        v.clear();
-        t.clear();
-        s.c->appendTriangles(v, t);
-        int base = int(in.verts.size() / 3);
-        for (Vec3 p : v) in.verts.insert(in.verts.end(), {p.x, p.y, p.z});
-        for (int i : t) in.tris.push_back(base + i);
-        in.obstacle.insert(in.obstacle.end(), t.size() / 3, s.mark && !s.mark->walkable);
-    }
-    return in;
-}
-
-// Recast, one tile over the whole input. Returns Detour tile data (dtAlloc'ed) or empty.
-std::vector<unsigned char> build(const BakeInput& in, const NavBakeSettings& s, std::string& why) {
-    rcContext ctx(false);
-    rcConfig cfg{};
-    cfg.cs = std::max(0.01f, s.cellSize);
-    cfg.ch = std::max(0.01f, s.cellHeight);
-    cfg.walkableSlopeAngle = clamp(s.agentMaxSlope, 0.0f, 89.0f);
-    cfg.walkableHeight = std::max(3, int(std::ceil(s.agentHeight / cfg.ch)));
-    cfg.walkableClimb = std::max(0, int(std::floor(s.agentMaxClimb / cfg.ch)));
-    cfg.walkableRadius = std::max(0, int(std::ceil(s.agentRadius / cfg.cs)));
-    cfg.maxEdgeLen = int(12.0f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = cfg.cs * 6;
-    cfg.detailSampleMaxError = cfg.ch;
-    const int nv = int(in.verts.size() / 3), nt = int(in.tris.size() / 3);
-    rcCalcBounds(in.verts.data(), nv, cfg.bmin, cfg.bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (long(cfg.width) * cfg.height > 4096L * 4096L) {
-        why = "the level is too large for the cell size";
-        return {};
-    }
-
-    std::unique_ptr<rcHeightfield, void (*)(rcHeightfield*)> hf(rcAllocHeightfield(), rcFreeHeightField);
-    std::unique_ptr<rcCompactHeightfield, void (*)(rcCompactHeightfield*)> chf(rcAllocCompactHeightfield(), rcFreeCompactHeightfield);
-    std::unique_ptr<rcContourSet, void (*)(rcContourSet*)> cset(rcAllocContourSet(), rcFreeContourSet);
-    std::unique_ptr<rcPolyMesh, void (*)(rcPolyMesh*)> pmesh(rcAllocPolyMesh(), rcFreePolyMesh);
-    std::unique_ptr<rcPolyMeshDetail, void (*)(rcPolyMeshDetail*)> dmesh(rcAllocPolyMeshDetail(), rcFreePolyMeshDetail);
-    if (!hf || !chf || !cset || !pmesh || !dmesh) {
-        why = "out of memory";
-        return {};
-    }
-    if (!rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        why = "heightfield";
-        return {};
-    }
-    std::vector<unsigned char> areas(size_t(nt), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, in.verts.data(), nv, in.tris.data(), nt, areas.data());
-    for (int i = 0; i < nt; ++i)
-        if (in.obstacle[size_t(i)]) areas[size_t(i)] = RC_NULL_AREA;
-    if (!rcRasterizeTriangles(&ctx, in.verts.data(), nv, in.tris.data(), areas.data(), nt, *hf, cfg.walkableClimb)) {
-        why = "rasterisation";
-        return {};
-    }
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
-    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
-        !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) ||
-        !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
-        why = "mesh building";
-        return {};
-    }
-    if (pmesh->npolys == 0) {
-        why = "no walkable surface";
-        return {};
-    }
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
-
-    dtNavMeshCreateParams p{};
-    p.verts = pmesh->verts;
-    p.vertCount = pmesh->nverts;
-    p.polys = pmesh->polys;
-    p.polyAreas = pmesh->areas;
-    p.polyFlags = pmesh->flags;
-    p.polyCount = pmesh->npolys;
-    p.nvp = pmesh->nvp;
-    p.detailMeshes = dmesh->meshes;
-    p.detailVerts = dmesh->verts;
-    p.detailVertsCount = dmesh->nverts;
-    p.detailTris = dmesh->tris;
-    p.detailTriCount = dmesh->ntris;
-    p.walkableHeight = s.agentHeight;
-    p.walkableRadius = s.agentRadius;
-    p.walkableClimb = s.agentMaxClimb;
-    rcVcopy(p.bmin, pmesh->bmin);
-    rcVcopy(p.bmax, pmesh->bmax);
-    p.cs = cfg.cs;
-    p.ch = cfg.ch;
-    p.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&p, &data, &size)) {
-        why = "Detour data";
-        return {};
-    }
-    std::vector<unsigned char> out(data, data + size);
-    dtFree(data);
-    return out;
-}
 
 }  // namespace
 
@@ -234,7 +61,7 @@ struct NavSystem::Impl {
             mesh.reset();
             return false;
         }
-        filter.setIncludeFlags(kWalkFlag);
+        filter.setIncludeFlags(kNavWalkFlag);
         return true;
     }
     const dtCrowdAgent* agent(const NavAgent& a) const {
@@ -242,8 +69,8 @@ struct NavSystem::Impl {
     }
 };
 
-NavSystem::NavSystem(Engine& engine, std::string cacheDir)
-    : engine_(engine), cacheDir_(std::move(cacheDir)), impl_(std::make_unique<Impl>()) {}
+NavSystem::NavSystem(Engine& engine, std::string cacheDir, std::string shippedDir)
+    : engine_(engine), cacheDir_(std::move(cacheDir)), shippedDir_(std::move(shippedDir)), impl_(std::make_unique<Impl>()) {}
 
 NavSystem::~NavSystem() {
     for (NavAgent* a : impl_->agents) a->system_ = nullptr, a->slot_ = -1;
@@ -258,6 +85,29 @@ std::vector<unsigned char> NavSystem::meshData() const {
     return {tile->data, tile->data + tile->dataSize};
 }
 
+NavBakeSettings NavSystem::settingsNow() const {
+    if (auto* ns = engine_.findFirst<NavSettings>()) return ns->settings();
+    return defaults_;
+}
+
+std::optional<std::vector<unsigned char>> NavSystem::readMeshFile(const std::string& file, std::uint64_t key,
+                                                                   bool removeRefused) {
+    FileContents f = readRegularFile(file, kMaxNavMeshFileBytes);
+    if (f.status == FileStatus::Missing) return std::nullopt;
+    NavMeshFileCheck check;
+    check.problem = f.problem;
+    if (f.read()) check = decodeNavMeshFile(f.bytes, key);
+    if (check.accepted()) return std::move(check.tile);
+    // A cached file is ours to replace; a shipped one belongs to the content and stays.
+    std::string what = "navigation mesh: " + std::string(removeRefused ? "cached" : "shipped") + " file " + file +
+                       " refused (" + check.problem + ")";
+    std::error_code ec;
+    if (removeRefused) what += std::filesystem::remove(file, ec) ? "; removed, baking again" : "; baking again";
+    else what += "; baking instead";
+    engine_.log().error(what);
+    return std::nullopt;
+}
+
 bool NavSystem::bake() {
     needsBake_ = false;
     for (NavAgent* a : impl_->agents) agentOff(*a);
@@ -265,51 +115,65 @@ bool NavSystem::bake() {
     impl_->query.reset();
     impl_->mesh.reset();
 
-    NavBakeSettings s = defaults_;
-    if (auto* ns = engine_.findFirst<NavSettings>()) s = ns->settings();
-    BakeInput in = gather(engine_);
+    const NavBakeSettings s = settingsNow();
+    NavBakeInput in = gatherBakeInput(engine_);
     if (in.tris.empty()) {
         engine_.log().error("navigation mesh: the scene has no static colliders to bake from");
         return false;
     }
-    const std::uint64_t key = hashOf(in, s);
-    const std::string file = cacheDir_.empty() ? std::string() : joinPath(cacheDir_, "navmesh-" + hex(key) + ".bin");
-    float maxRadius = s.agentRadius * 2;
-    auto it = impl_->cache.find(key);
-    if (it == impl_->cache.end() && !file.empty()) {
-        if (auto bytes = readFile(file)) {
-            std::vector<unsigned char> data(bytes->begin(), bytes->end());
-            if (impl_->load(data, maxRadius)) {
-                ++cacheHits_;
-                impl_->cache.emplace(key, std::move(data));
-                return true;
-            }
-            engine_.log().error("navigation mesh: cached file " + file + " is unreadable; baking again");
-        }
-    }
-    if (it != impl_->cache.end()) {
+    const std::uint64_t key = bakeKey(in, s);
+    const float maxRadius = s.agentRadius * 2;
+    // Memory first, then the mesh shipped with the content, then one cached by an earlier
+    // run; the bake is the fallback of all three.
+    if (auto it = impl_->cache.find(key); it != impl_->cache.end()) {
         if (impl_->load(it->second, maxRadius)) {
             ++cacheHits_;
             return true;
         }
         impl_->cache.erase(it);
     }
+    const std::string name = navMeshFileName(key);
+    if (!shippedDir_.empty())
+        if (auto tile = readMeshFile(joinPath(shippedDir_, name), key, false); tile && impl_->load(*tile, maxRadius)) {
+            ++shippedLoads_;
+            impl_->cache.emplace(key, std::move(*tile));
+            return true;
+        }
+    const std::string cached = cacheDir_.empty() ? std::string() : joinPath(cacheDir_, name);
+    if (!cached.empty())
+        if (auto tile = readMeshFile(cached, key, true); tile && impl_->load(*tile, maxRadius)) {
+            ++cacheHits_;
+            impl_->cache.emplace(key, std::move(*tile));
+            return true;
+        }
+
     std::string why;
-    std::vector<unsigned char> data = build(in, s, why);
+    std::vector<unsigned char> data = bakeTile(in, s, why);
     ++bakesDone_;
     if (data.empty() || !impl_->load(data, maxRadius)) {
         engine_.log().error("navigation mesh: bake failed (" + (why.empty() ? std::string("Detour refused the data") : why) + ")");
         return false;
     }
-    if (!file.empty()) {
+    if (!cached.empty()) {
         std::string err;
         std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-        if (!writeFileAtomically(file, std::string(data.begin(), data.end()), &err))
-            engine_.log().error("navigation mesh: cannot write the cache file " + file + ": " + err);
+        std::filesystem::create_directories(cacheDir_, ec);
+        if (!writeFileAtomically(cached, encodeNavMeshFile(key, data), &err))
+            engine_.log().error("navigation mesh: cannot write the cache file " + cached + ": " + err);
     }
     impl_->cache.emplace(key, std::move(data));
     return true;
+}
+
+std::optional<NavSystem::MeshFile> NavSystem::bakeFile() const {
+    NavBakeInput in = gatherBakeInput(engine_);
+    if (in.tris.empty()) return std::nullopt;
+    const NavBakeSettings s = settingsNow();
+    std::string why;
+    std::vector<unsigned char> tile = bakeTile(in, s, why);
+    if (tile.empty()) return std::nullopt;
+    const std::uint64_t key = bakeKey(in, s);
+    return MeshFile{navMeshFileName(key), encodeNavMeshFile(key, tile)};
 }
 
 std::optional<Vec3> NavSystem::nearestPoint(Vec3 p, float reach) const {

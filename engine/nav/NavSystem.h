@@ -2,10 +2,14 @@
 // Navigation: the mesh baked from the scene's static colliders (Recast) and the agents that
 // walk it (DetourCrowd). Recast and Detour types stay inside the system.
 //
-// The mesh is baked when a scene has loaded, or at the first frame that has agents. Baked
-// meshes are kept per scene content (a hash of the input triangles and settings): in memory
-// for the life of the system, and as files in cacheDir when one is given, so a reload of the
-// same scene does not bake again.
+// The mesh is needed when a scene has loaded, or at the first frame that has agents. Meshes
+// are named by what they are baked from (bakeKey: the scene's static colliders and the
+// settings), and taken, in this order, from memory (kept for the life of the system), from
+// shippedDir (the meshes the content tools bake for the content), from cacheDir (files an
+// earlier run baked), or baked then and there and written to cacheDir. A file in either folder
+// is used only once it has proved itself (NavMeshFile.h); a refused one costs one error line,
+// and a refused cached file is removed. A level changed since its mesh was shipped is named by
+// other content, so it is baked, never given the stale mesh.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,7 +27,7 @@ class NavAgent;
 
 class NavSystem : public System {
 public:
-    explicit NavSystem(Engine& engine, std::string cacheDir = {});
+    explicit NavSystem(Engine& engine, std::string cacheDir = {}, std::string shippedDir = {});
     ~NavSystem() override;
 
     // Used when the scene has no NavSettings.
@@ -33,7 +37,16 @@ public:
     bool bake();
     bool hasMesh() const;
     int bakesDone() const { return bakesDone_; }      // real Recast builds
-    int cacheHits() const { return cacheHits_; }
+    int cacheHits() const { return cacheHits_; }      // from memory or the cache folder
+    int shippedLoads() const { return shippedLoads_; }
+
+    // The file of the scene's mesh as it is now, baked afresh past every cache: what the
+    // content tools ship. Nothing when there is nothing to bake or the bake fails.
+    struct MeshFile {
+        std::string name;   // navMeshFileName of its key
+        std::string bytes;
+    };
+    std::optional<MeshFile> bakeFile() const;
     // The nearest mesh point within `reach` metres (horizontally; twice that vertically).
     std::optional<Vec3> nearestPoint(Vec3 p, float reach = 2.0f) const;
     // Corner points of a path over the mesh, start and end included; empty when either end has
@@ -64,12 +77,15 @@ public:
 private:
     struct Impl;
     void place(NavAgent& a);
+    NavBakeSettings settingsNow() const;
+    // The tile of a mesh file that proves itself, or nothing (logged when refused).
+    std::optional<std::vector<unsigned char>> readMeshFile(const std::string& file, std::uint64_t key, bool removeRefused);
     Engine& engine_;
-    std::string cacheDir_;
+    std::string cacheDir_, shippedDir_;
     NavBakeSettings defaults_;
     std::unique_ptr<Impl> impl_;
     bool needsBake_ = true;
-    int bakesDone_ = 0, cacheHits_ = 0;
+    int bakesDone_ = 0, cacheHits_ = 0, shippedLoads_ = 0;
 };
 
 }  // namespace engine

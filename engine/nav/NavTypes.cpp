@@ -12,9 +12,9 @@ void registerNavTypes(TypeRegistry& types) {
     types.add<NavWalkable>("NavWalkable");
 }
 
-NavSystem& addNavSystem(Engine& engine, std::string cacheDir) {
+NavSystem& addNavSystem(Engine& engine, std::string cacheDir, std::string shippedDir) {
     if (auto* s = engine.findSystem<NavSystem>()) return *s;
-    return engine.addSystem<NavSystem>(engine, std::move(cacheDir));
+    return engine.addSystem<NavSystem>(engine, std::move(cacheDir), std::move(shippedDir));
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@ class Engine;
 class NavSystem;
 // NavAgent, NavSettings, NavWalkable by their scene names.
 void registerNavTypes(TypeRegistry& types);
-// Adds the navigation system (once); meshes are cached in cacheDir when given.
-NavSystem& addNavSystem(Engine& engine, std::string cacheDir = {});
+// Adds the navigation system (once); meshes are cached in cacheDir and taken from the shipped
+// folder shippedDir when given.
+NavSystem& addNavSystem(Engine& engine, std::string cacheDir = {}, std::string shippedDir = {});
 }  // namespace engine

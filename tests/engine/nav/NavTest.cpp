@@ -190,7 +190,7 @@ TEST_F(NavTest, MeshesSurviveInTheCacheFolderAndBadFilesAreRebaked) {
     level();
     ASSERT_TRUE(nav->bake());
     EXPECT_EQ(nav->bakesDone(), 1);
-    EXPECT_TRUE(log.contains("unreadable; baking again"));
+    EXPECT_EQ(log.count("refused (cut short: 4 bytes); removed, baking again"), 1);
     std::filesystem::remove_all(dir);
 }
 

@@ -50,7 +50,8 @@ bool parseOptions(const std::vector<std::string>& args, size_t from, Options& o,
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--screenshot" || a == "--frames" || a == "--size" || a == "--script" || a == "--gles" || a == "--bot" ||
-                   a == "--no-overlay") {
+                   a == "--no-overlay" ||
+                   a == "--soak") {
             rest.push_back(a);  // play's own; runPlay reads them (and their values) from rest
             if (a != "--gles" && a != "--bot" && a != "--no-overlay" && i + 1 < args.size()) rest.push_back(args[++i]);
         } else if (a.rfind("--", 0) == 0) {

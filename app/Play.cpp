@@ -12,6 +12,7 @@
 #include "app/GameSetup.h"
 #include "app/PlayInput.h"
 #include "app/ScenarioRunner.h"
+#include "app/PlaySoak.h"
 #include "app/Sim.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/openal/OpenAlDevice.h"
@@ -37,6 +38,7 @@ struct PlayArgs {
     bool es = false;
     bool bot = false;
     bool hostOverlay = true;  // false: the game's own interface alone (screenshots of it)
+    double soakSeconds = 0;  // --soak: that long a run of game after game, measured (PlaySoak.h)
 };
 
 bool parsePlayArgs(const std::vector<std::string>& args, PlayArgs& p, std::string& error) {
@@ -80,6 +82,16 @@ bool parsePlayArgs(const std::vector<std::string>& args, PlayArgs& p, std::strin
             p.bot = true;
         } else if (a == "--no-overlay") {
             p.hostOverlay = false;
+        } else if (a == "--soak") {
+            const std::string* v = value();
+            if (!v) return false;
+            int seconds = 0;
+            if (!engine::parseInt(*v, seconds) || seconds < 1) {
+                error = "--soak: \"" + *v + "\" is not a whole number of seconds of at least 1";
+                return false;
+            }
+            p.soakSeconds = seconds;
+            p.bot = true;
         } else {
             error = "play: unexpected argument \"" + a + "\"";
             return false;
@@ -147,9 +159,11 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
     phase("window");
 
     SimContext* scripting = nullptr;  // while the script runs, its runner prints the log (outlives the engine)
+    std::unique_ptr<PlaySoak> soak = play.soakSeconds > 0 ? std::make_unique<PlaySoak>(play.soakSeconds) : nullptr;
     GameSetup game(opts);
     engine::Engine& e = game.engine();
-    e.log().addSink([&scripting](engine::LogLevel level, std::string_view line) {
+    e.log().addSink([&scripting, &soak](engine::LogLevel level, std::string_view line) {
+        if (soak && level == engine::LogLevel::Error) soak->errorLogged();
         std::string text = std::string(level == engine::LogLevel::Error ? "E " : "I ") + std::string(line);
         if (scripting) scripting->emit(std::move(text));
         else std::cout << text << '\n';
@@ -217,9 +231,10 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
             break;
         }
 
-        // Screenshots step a fixed 60 Hz so frame N shows the same moment on every machine.
+        // Screenshots step a fixed 60 Hz so frame N shows the same moment on every machine;
+        // so does a soak, so that its games play alike however fast the machine draws.
         auto now = Steady::now();
-        double dt = shooting ? 1.0 / 60 : std::min(std::chrono::duration<double>(now - last).count(), 0.1);
+        double dt = shooting || soak ? 1.0 / 60 : std::min(std::chrono::duration<double>(now - last).count(), 0.1);
         last = now;
         if (bot) bot->beforeFrame(dt);
         e.runFrame(dt);
@@ -229,6 +244,10 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
             scene = e.currentScene();
             input.releaseAll();
             desktop.labelInteract();
+            if (soak && scene == 0 &&
+                soak->gameBoundary(std::chrono::duration<double>(Steady::now() - begun).count(),
+                                   bot->wins() + bot->defeats()))
+                return soak->report(err, bot->wins(), bot->defeats());
         }
         desktop.captureFor(window);
         if (auto* audio = e.findSystem<engine::AudioSystem>())

@@ -24,7 +24,9 @@ struct PlayHooks {
 
 // The game in a window. Play's own options (in args): --screenshot FILE --frames N writes a
 // PNG of the window after N frames and exits; --size WxH; --gles asks for an OpenGL ES 3.0
-// context; --bot lets the autonomous player play; --script FILE runs a scenario script's
+// context; --bot lets the autonomous player play (game after game); --soak SECONDS lets it
+// play that long at a fixed 60 Hz and reports the process's memory and GL objects after the
+// first and the last game (PlaySoak.h), failing when they grew; --script FILE runs a scenario script's
 // commands (as grimby sim does, undrawn) once the start scene is up, then goes on drawing.
 int runPlay(const Options& options, const std::vector<std::string>& args, std::ostream& err,
             const PlayHooks* hooks = nullptr);

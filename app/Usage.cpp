@@ -23,8 +23,9 @@ const std::vector<OptionHelp>& playOptions() {
         {"--frames", "N", "frames before the screenshot, drawn at a fixed 60 Hz (default 1)"},
         {"--size", "WxH", "window size in pixels (default 1280x720)"},
         {"--gles", "", "ask for an OpenGL ES 3.0 context instead of OpenGL 3.3 core"},
-        {"--bot", "", "let the autonomous player play"},
+        {"--bot", "", "let the autonomous player play, game after game"},
         {"--no-overlay", "", "draw none of the simulated host's ads and pages (pictures of the game's own interface)"},
+        {"--soak", "SECONDS", "let it play that long at 60 Hz; report memory and GL objects, fail if they grew"},
         {"--script", "FILE", "run a scenario script's commands undrawn first, then draw from there"},
     };
     return options;

@@ -116,6 +116,7 @@ AutoPlayer::AutoPlayer(engine::Engine& engine, Settings settings)
 std::unique_ptr<AutoPlayer> AutoPlayer::forPlay(engine::Engine& engine, std::uint64_t seed) {
     Settings s;
     s.seed = seed;
+    s.restartAfterVictory = true;
     engine.log().info("bot: the autonomous player plays");
     return std::make_unique<AutoPlayer>(engine, s);
 }
@@ -165,12 +166,24 @@ void AutoPlayer::idle() {
     heldInteract_ = nullptr;
 }
 
+void AutoPlayer::restartWhenReady() {
+    if (uiWait_ > 0) return;
+    for (auto* b : engine_.findAll<engine::Button>())
+        if (calls(b->onClick, "Restart") && tap(b)) {
+            say("restart");
+            status_ = "restarting";
+            uiWait_ = 5;
+            return;
+        }
+}
+
 // ---- the frame ----
 
 void AutoPlayer::newLevel() {
     levelFrames_ = 0;
     uiWait_ = rng_.range(0.4f, 1.2f);
     sawDefeat_ = false;
+    sawVictory_ = false;
     keys_ = 0;
     doorOpenSeen_ = false;
     sinceDoorOpen_ = 0;
@@ -191,7 +204,7 @@ void AutoPlayer::newLevel() {
 void AutoPlayer::beforeFrame(double frameSeconds) {
     const float dt = float(frameSeconds > 0 ? frameSeconds : 1.0 / 60);
     ++frame_;
-    if (won_) return;
+    if (wins_ > 0 && !settings_.restartAfterVictory) return;
     GAmeManger* gm = GAmeManger::_instance().get();
     if (!gm || !gm->object().activeInHierarchy()) {
         status_ = "waiting for the level";
@@ -209,11 +222,16 @@ void AutoPlayer::beforeFrame(double frameSeconds) {
 
     if (PauseManager::isVictory) {
         idle();
-        won_ = true;
-        status_ = "won";
-        char line[64];
-        std::snprintf(line, sizeof line, "won after %.1f s of game time", engine_.clock().time());
-        say(line);
+        if (!sawVictory_) {
+            sawVictory_ = true;
+            ++wins_;
+            status_ = "won";
+            char line[64];
+            std::snprintf(line, sizeof line, "won after %.1f s of game time", engine_.clock().time());
+            say(line);
+            uiWait_ = rng_.range(0.8f, 1.5f);
+        }
+        if (settings_.restartAfterVictory) restartWhenReady();
         return;
     }
     if (PauseManager::isDead) {
@@ -225,15 +243,7 @@ void AutoPlayer::beforeFrame(double frameSeconds) {
             uiWait_ = rng_.range(0.8f, 1.5f);
         }
         status_ = "caught";
-        if (settings_.restartAfterDefeat && uiWait_ <= 0) {
-            for (auto* b : engine_.findAll<engine::Button>())
-                if (calls(b->onClick, "Restart") && tap(b)) {
-                    say("restart");
-                    status_ = "restarting";
-                    uiWait_ = 5;
-                    break;
-                }
-        }
+        if (settings_.restartAfterDefeat) restartWhenReady();
         return;
     }
     if (handlePanels(dt)) return;

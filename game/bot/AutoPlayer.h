@@ -37,6 +37,9 @@ class AutoPlayer {
 public:
     struct Settings {
         bool restartAfterDefeat = true;
+        // Plays game after game: taps restart on the victory panel too (a long run of the
+        // drawn game); otherwise it stays on the panel after its first win.
+        bool restartAfterVictory = false;
         // Picks the player's reaction times, so different seeds meet the enemy differently.
         std::uint64_t seed = 1;
     };
@@ -44,13 +47,15 @@ public:
     explicit AutoPlayer(engine::Engine& engine) : AutoPlayer(engine, Settings{}) {}
     AutoPlayer(engine::Engine& engine, Settings settings);
 
-    // The player of `grimby play --bot`: restarts after a defeat, reaction times from the seed.
+    // The player of `grimby play --bot`: restarts after a defeat and after a victory, reaction
+    // times from the seed.
     static std::unique_ptr<AutoPlayer> forPlay(engine::Engine& engine, std::uint64_t seed);
 
     // Acts for the frame about to run, which lasts `frameSeconds` of real time.
     void beforeFrame(double frameSeconds);
 
-    bool won() const { return won_; }
+    bool won() const { return wins_ > 0; }
+    int wins() const { return wins_; }
     int defeats() const { return defeats_; }
     int keysTaken() const { return keys_; }
     // What it is doing now, for a report when it runs out of time.
@@ -63,6 +68,8 @@ private:
 
     void newLevel();
     void idle();
+    // Taps a panel's restart button once the player has had time to read it.
+    void restartWhenReady();
     bool handlePanels(float dt);
     void play(float dt, const Body& b);
     void chooseGoal(const Body& b);
@@ -111,7 +118,8 @@ private:
     int levelFrames_ = 0;
     float uiWait_ = 0;       // seconds before the next interface tap
     bool sawDefeat_ = false;
-    bool won_ = false;
+    bool sawVictory_ = false;
+    int wins_ = 0;
     int defeats_ = 0;
     int keys_ = 0;
     bool doorOpenSeen_ = false;

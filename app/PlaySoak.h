@@ -1,0 +1,44 @@
+#pragma once
+// The long run of the drawn game (`grimby play --soak SECONDS`): the autonomous player plays
+// game after game while the process measures itself at game boundaries — just restarted, in
+// the start-up scene — after the first game and after the last one: resident memory and its
+// peak, the live heap, and the GL objects alive in the context. The run fails when the heap
+// grew by more than 2 MB, when GL objects grew, or when any error line was logged.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace app {
+
+struct SoakFigures {
+    double atSeconds = 0;
+    int games = 0;
+    long long rssBytes = 0, peakRssBytes = 0, heapBytes = 0;
+    // Names the context knows, by kind (textures, buffers, vertex arrays, programs, shaders,
+    // framebuffers, renderbuffers), probed up to kProbedNames.
+    int gl[7] = {};
+    int glTotal() const;
+};
+
+class PlaySoak {
+public:
+    static constexpr int kProbedNames = 20000;
+    static constexpr long long kHeapGrowthAllowed = 2 * 1024 * 1024;
+
+    explicit PlaySoak(double seconds) : seconds_(seconds) {}
+
+    // At each return to the start-up scene; true when the run is over.
+    bool gameBoundary(double elapsedSeconds, int games);
+    void errorLogged() { ++errors_; }
+    // The closing lines; 0 when flat, 1 otherwise.
+    int report(std::ostream& err, int wins, int defeats) const;
+
+private:
+    SoakFigures measure(double at, int games) const;
+    double seconds_;
+    bool haveFirst_ = false;
+    SoakFigures first_, last_;
+    long long errors_ = 0;
+};
+
+}  // namespace app

@@ -166,7 +166,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
         if (soak && level == engine::LogLevel::Error) soak->errorLogged();
         std::string text = std::string(level == engine::LogLevel::Error ? "E " : "I ") + std::string(line);
         if (scripting) scripting->emit(std::move(text));
-        else std::cout << text << '\n';
+        else std::cout << text << std::endl;  // a long run's log is read while it runs
     });
     auto host = makeSimulatedHost(e, opts);
     auto* simulated = dynamic_cast<engine::SimulatedHost*>(host.get());

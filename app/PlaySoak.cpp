@@ -64,10 +64,10 @@ SoakFigures PlaySoak::measure(double at, int games) const {
 
 bool PlaySoak::gameBoundary(double elapsed, int games) {
     if (games < 1) return false;  // the first game warms caches up
-    if (!haveFirst_) {
+    if (!haveFirst_) {  // however late, the run goes on to a second boundary to compare with
         first_ = measure(elapsed, games);
         haveFirst_ = true;
-        return elapsed >= seconds_;
+        return false;
     }
     if (elapsed < seconds_) return false;
     last_ = measure(elapsed, games);

@@ -76,10 +76,17 @@ std::string checkDetourTile(const unsigned char* data, std::size_t size) {
         const auto d = at<dtPolyDetail>(data, detailMeshesAt, std::size_t(i));
         if (U(d.vertBase) + d.vertCount > U(h.detailVertCount) || U(d.triBase) + d.triCount > U(h.detailTriCount))
             return "detail mesh " + std::to_string(i) + " reaches past its arrays";
-        for (unsigned t = 0; t < d.triCount; ++t)
-            for (int k = 0; k < 3; ++k)
-                if (data[detailTrisAt + (U(d.triBase) + t) * 4 + U(k)] >= p.vertCount + d.vertCount)
-                    return "detail mesh " + std::to_string(i) + " names a missing vertex";
+        // Detour's nearest point on a polygon starts from a boundary edge of its detail mesh and
+        // reads through a null pointer when there is none.
+        bool boundary = false;
+        for (unsigned t = 0; t < d.triCount; ++t) {
+            const unsigned char* tri = data + detailTrisAt + (U(d.triBase) + t) * 4;
+            for (int k = 0; k < 3; ++k) {
+                if (tri[k] >= p.vertCount + d.vertCount) return "detail mesh " + std::to_string(i) + " names a missing vertex";
+                boundary |= (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY) != 0;
+            }
+        }
+        if (!boundary) return "detail mesh " + std::to_string(i) + " has no boundary edge";
     }
     for (int i = 0; i < h.bvNodeCount; ++i) {
         const auto n = at<dtBVNode>(data, bvAt, std::size_t(i));

@@ -153,7 +153,10 @@ TEST(NavMeshFile, TileDataIsCheckedAgainstItsOwnHeader) {
 
     dtMeshHeader h;
     std::memcpy(&h, tile.data(), sizeof h);
-    const size_t polys = ((sizeof(dtMeshHeader) + 3) & ~size_t(3)) + ((12 * size_t(h.vertCount) + 3) & ~size_t(3));
+    auto pad = [](size_t n) { return (n + 3) & ~size_t(3); };
+    const size_t polys = pad(sizeof(dtMeshHeader)) + pad(12 * size_t(h.vertCount));
+    const size_t detailMeshes = polys + pad(sizeof(dtPoly) * size_t(h.polyCount)) + pad(sizeof(dtLink) * size_t(h.maxLinkCount));
+    const size_t detailTris = detailMeshes + pad(sizeof(dtPolyDetail) * size_t(h.detailMeshCount)) + pad(12 * size_t(h.detailVertCount));
     const size_t bvNodes = tile.size() - sizeof(dtBVNode) * size_t(h.bvNodeCount);
     struct Case {
         const char* name;
@@ -179,6 +182,14 @@ TEST(NavMeshFile, TileDataIsCheckedAgainstItsOwnHeader) {
         {"a polygon vertex out of range", [&](auto& t) { poly(t, [&](dtPoly& p) { p.verts[1] = 60000; }); }, "missing vertex"},
         {"a neighbour out of range", [&](auto& t) { poly(t, [&](dtPoly& p) { p.neis[0] = 30000; }); }, "missing neighbour"},
         {"too many polygon corners", [&](auto& t) { poly(t, [](dtPoly& p) { p.vertCount = 9; }); }, "malformed"},
+        // Found by fuzz_navmesh: Detour's nearest point read through a null pointer.
+        {"a detail mesh without a boundary edge",
+         [&](auto& t) {
+             dtPolyDetail d;
+             std::memcpy(&d, t.data() + detailMeshes, sizeof d);
+             for (unsigned k = 0; k < d.triCount; ++k) t[detailTris + (d.triBase + k) * 4 + 3] = 0;
+         },
+         "no boundary edge"},
         {"a node skipping past the tree",
          [&](auto& t) {
              dtBVNode n;

@@ -22,6 +22,7 @@ const Known kKnown[] = {
     {"--help", nullptr, false}, {"--screenshot", "a.png", true}, {"--frames", "5", true},    {"--size", "320x180", true},
     {"--gles", nullptr, true},  {"--bot", nullptr, true},        {"--script", "s.scn", true},
     {"--no-overlay", nullptr, true},
+    {"--soak", "60", true},
 };
 
 bool parses(const std::vector<std::string>& args, std::vector<std::string>& rest, std::string& error) {

@@ -194,15 +194,15 @@ TEST_F(BridgeTest, ManyCallsLeakNoReferencesOrMemory) {
         }
     };
     burst(20000);  // JIT, caches and heap settle first
-    const long before = jvmtest::residentKiB();
+    const long before = jvmtest::nativeMemoryKiB();
     const int heapBefore = jvmtest::callInt("retainedHeapKiB");
     burst(100000);
     const int heapAfter = jvmtest::callInt("retainedHeapKiB");
-    const long after = jvmtest::residentKiB();
+    const long after = jvmtest::nativeMemoryKiB();
     // A leaked local reference on this natively attached thread is a GC root forever: its
     // string stays on the heap, and its handle block in native memory.
     EXPECT_LT(heapAfter - heapBefore, 512) << "Java heap kept " << heapAfter - heapBefore << " KiB";
-    EXPECT_LT(after - before, 4 * 1024) << "resident memory grew from " << before << " KiB to " << after << " KiB";
+    EXPECT_LT(after - before, 4 * 1024) << "native memory grew from " << before << " KiB to " << after << " KiB";
     // -Xcheck:jni warns about JNI calls made while an exception is unchecked.
     const std::string out = jvmtest::vmOutput();
     EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -12,6 +13,11 @@
 #include "engine/host/jni/JniHost.h"
 #include "engine/host/jni/JniString.h"
 #include "engine/host/jni/LocalRef.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime; declared here since not every compiler ships its header.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace jvmtest {
 
@@ -142,11 +148,15 @@ void useActivity(int ggtype, int languageType) {
     engine::JniHost::setActivity(e, activity.get());
 }
 
-long residentKiB() {
+long nativeMemoryKiB() {
+#if defined(__SANITIZE_ADDRESS__)
+    return long(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+#endif
 }
 
 }  // namespace jvmtest

@@ -25,6 +25,9 @@ void sendFromThreads(int threads, int perThread);
 // A new TestHost as the activity, answering getGGtype and getLanguageType.
 void useActivity(int ggtype, int languageType);
 
-long residentKiB();
+// Native memory in use: the resident set; under the address sanitizer, whose quarantine keeps
+// freed memory resident, the bytes its allocator holds live instead (the VM's own mallocs
+// included, so a leaked handle block still shows).
+long nativeMemoryKiB();
 
 }  // namespace jvmtest

@@ -62,16 +62,17 @@ SoakFigures PlaySoak::measure(double at, int games) const {
     return f;
 }
 
-bool PlaySoak::gameBoundary(double elapsed, int games) {
+bool PlaySoak::gameBoundary(double elapsed, int games, std::ostream& progress) {
     if (games < 1) return false;  // the first game warms caches up
+    const SoakFigures now = measure(elapsed, games);
+    progress << "SOAK after game " << games << " at " << elapsed << " s: " << line(now) << std::endl;
     if (!haveFirst_) {  // however late, the run goes on to a second boundary to compare with
-        first_ = measure(elapsed, games);
+        first_ = now;
         haveFirst_ = true;
         return false;
     }
-    if (elapsed < seconds_) return false;
-    last_ = measure(elapsed, games);
-    return true;
+    last_ = now;
+    return elapsed >= seconds_;
 }
 
 int PlaySoak::report(std::ostream& err, int wins, int defeats) const {

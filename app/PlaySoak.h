@@ -27,8 +27,9 @@ public:
 
     explicit PlaySoak(double seconds) : seconds_(seconds) {}
 
-    // At each return to the start-up scene; true when the run is over.
-    bool gameBoundary(double elapsedSeconds, int games);
+    // At each return to the start-up scene; true when the run is over. Each boundary's
+    // figures are printed to `progress` as they come, so a run's trend can be read.
+    bool gameBoundary(double elapsedSeconds, int games, std::ostream& progress);
     void errorLogged() { ++errors_; }
     // The closing lines; 0 when flat, 1 otherwise.
     int report(std::ostream& err, int wins, int defeats) const;

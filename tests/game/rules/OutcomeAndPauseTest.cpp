@@ -1,8 +1,8 @@
 // Victory and defeat, and the pause menu: what they switch off and on, in which order, what is
 // saved and counted, and that the enemy's agent is held still while the player cannot move.
 #include <cstdint>
-#include <limits>
 #include <functional>
+#include <limits>
 
 #include "engine/physics/RigidBody.h"
 #include "game/flow/EndGameTrigger.h"

@@ -1,5 +1,6 @@
 #include "engine/core/FileIO.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -60,22 +61,21 @@ FileContents readBounded(const std::string& path, std::size_t maxBytes, bool who
     const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
     if (whole && st.st_size > 0 && std::uintmax_t(st.st_size) > maxBytes) return problem(FileStatus::TooLarge, tooLarge);
 
-    // One byte past the cap tells a file that grew since fstat from one that fits.
+    // One byte past the cap tells a file that grew since fstat from one that fits. The buffer
+    // grows with what is read, never to the cap at once (32 MB of zeros for a 24 KB mesh).
     const std::size_t want = whole ? maxBytes + 1 : maxBytes;
     FileContents c;
-    c.bytes.resize(want);
-    std::size_t got = 0;
-    while (got < want) {
-        ssize_t n = ::read(fd, c.bytes.data() + got, want - got);
+    char chunk[64 * 1024];
+    while (c.bytes.size() < want) {
+        ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, want - c.bytes.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
             return problem(FileStatus::Unreadable, std::strerror(errno));
         }
         if (n == 0) break;
-        got += std::size_t(n);
+        c.bytes.append(chunk, std::size_t(n));
     }
-    if (whole && got > maxBytes) return problem(FileStatus::TooLarge, tooLarge);
-    c.bytes.resize(got);
+    if (whole && c.bytes.size() > maxBytes) return problem(FileStatus::TooLarge, tooLarge);
     c.status = FileStatus::Read;
     return c;
 }

@@ -33,7 +33,6 @@ void PlayInput::key(const std::string& name, bool down, bool repeat) {
     else if (name == "LeftShift") in.setButton("LeftShift", down);
     else if (name == "LeftControl") in.setButton("LeftControl", down);
     else if (name == "F" && down) toggleFlashlight();
-    else if (name == "Escape" && down) quit_ = true;
     else if (name == "W" || name == "A" || name == "S" || name == "D" || name == "Up" || name == "Down" ||
              name == "Left" || name == "Right")
         pushJoystick();

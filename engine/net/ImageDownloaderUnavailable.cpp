@@ -74,4 +74,8 @@ std::size_t ImageDownloader::outstanding() const {
     return worker_->live.size();
 }
 
+std::unique_ptr<Downloader> makePlatformDownloader(DownloadSettings settings) {
+    return std::make_unique<ImageDownloader>(std::move(settings));
+}
+
 }  // namespace engine

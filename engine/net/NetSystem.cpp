@@ -77,30 +77,33 @@ ImageResult ImageAwaiter::await_resume() {
 // ---- system ----
 
 NetSystem::NetSystem(Engine& engine, DownloadSettings settings)
-    : engine_(engine), downloader_(std::move(settings)), self_(std::make_shared<NetSystem*>(this)) {}
+    : NetSystem(engine, makePlatformDownloader(std::move(settings))) {}
+
+NetSystem::NetSystem(Engine& engine, std::unique_ptr<Downloader> downloader)
+    : engine_(engine), downloader_(std::move(downloader)), self_(std::make_shared<NetSystem*>(this)) {}
 
 NetSystem::~NetSystem() { *self_ = nullptr; }
 
 RequestId NetSystem::download(const std::string& url, Callback done) {
-    RequestId id = downloader_.request(url);
+    RequestId id = downloader_->request(url);
     callbacks_[id] = Pending{std::move(done), false, {}};
     return id;
 }
 
 RequestId NetSystem::download(const std::string& url, Component& owner, Callback done) {
-    RequestId id = downloader_.request(url);
+    RequestId id = downloader_->request(url);
     callbacks_[id] = Pending{std::move(done), true, Ref<Component>(&owner)};
     return id;
 }
 
 void NetSystem::cancel(RequestId id) {
     callbacks_.erase(id);
-    downloader_.cancel(id);
+    downloader_->cancel(id);
 }
 
 void NetSystem::poll() {
     if (callbacks_.empty()) return;
-    for (FinishedDownload& f : downloader_.takeFinished()) {
+    for (FinishedDownload& f : downloader_->takeFinished()) {
         auto it = callbacks_.find(f.id);
         if (it == callbacks_.end()) continue;  // cancelled after it finished
         Pending p = std::move(it->second);
@@ -122,7 +125,7 @@ void NetSystem::poll() {
 }
 
 ImageResult NetSystem::loadFile(const std::string& path) {
-    const ImageLimits& limits = downloader_.settings().image;
+    const ImageLimits& limits = downloader_->settings().image;
     auto fail = [&](FetchError e, std::string why) {
         ImageResult r = ImageResult::failure(e, std::move(why));
         logFailure("image file", path, r);

@@ -21,7 +21,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/core/System.h"
 #include "engine/core/Text.h"  // printable, for the addresses in log lines
-#include "engine/net/ImageDownloader.h"
+#include "engine/net/Downloader.h"
 
 namespace engine {
 
@@ -58,7 +58,9 @@ class NetSystem : public System {
 public:
     using Callback = std::function<void(const ImageResult&)>;
 
+    // With the platform's downloader.
     explicit NetSystem(Engine& engine, DownloadSettings settings = {});
+    NetSystem(Engine& engine, std::unique_ptr<Downloader> downloader);
     ~NetSystem() override;
 
     // Downloads url; `done` runs on the main thread when it ends, success or not.
@@ -80,7 +82,7 @@ public:
     void frame(float) override { poll(); }
 
     std::size_t outstanding() const { return callbacks_.size(); }
-    ImageDownloader& downloader() { return downloader_; }
+    Downloader& downloader() { return *downloader_; }
 
 private:
     friend class ImageAwaiter;
@@ -92,7 +94,7 @@ private:
     void logFailure(const char* what, const std::string& where, const ImageResult& r);
 
     Engine& engine_;
-    ImageDownloader downloader_;
+    std::unique_ptr<Downloader> downloader_;
     std::unordered_map<RequestId, Pending> callbacks_;  // main thread only
     std::shared_ptr<NetSystem*> self_;                   // lets awaiters outlive us safely
 };

@@ -241,6 +241,13 @@ void JniHost::attach(JavaVM* vm, JNIEnv* env, const std::vector<std::string>& ho
     }
 }
 
+jclass JniHost::appClass(JNIEnv* env, const std::string& name) {
+    Runtime& r = rt();
+    if (!r.vm.load()) throw HostCallFailed("Java bridge not attached");
+    std::lock_guard lock(r.mutex);
+    return hostClassLocked(env, name);
+}
+
 bool JniHost::isAttached() { return rt().vm.load() != nullptr; }
 
 void JniHost::setActivity(JNIEnv* env, jobject activity) {

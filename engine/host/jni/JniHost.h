@@ -34,6 +34,9 @@ public:
     // The object whose "()I" methods answer callActivityInt, normally the running activity.
     // A global reference is kept until it is replaced; null clears it.
     static void setActivity(JNIEnv* env, jobject activity);
+    // A class of the app by name (dotted or slashed), loaded through the app's class loader as
+    // host classes are; a global reference kept for the process. Throws HostCallFailed.
+    static jclass appClass(JNIEnv* env, const std::string& name);
     // The calling thread's env, attaching the thread (until it exits) when it is not yet.
     // Throws HostCallFailed before attach() or when the VM refuses.
     static JNIEnv* threadEnv();

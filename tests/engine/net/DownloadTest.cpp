@@ -14,9 +14,13 @@ using nettest::NetFixture;
 
 namespace {
 
-struct Download : NetFixture {
+// The JVM tests compile these cases again for the Java side's downloader, under their own name.
+#ifndef GRIMBY_DOWNLOAD_SUITE
+#define GRIMBY_DOWNLOAD_SUITE Download
+#endif
+struct GRIMBY_DOWNLOAD_SUITE : NetFixture {
     Engine e{types};
-    NetSystem net{e, nettest::testSettings()};
+    NetSystem net{e, nettest::downloaderUnderTest(nettest::testSettings())};
 
     // Requests every url at once, then polls until all have answered.
     std::vector<std::optional<ImageResult>> fetchAll(const std::vector<std::string>& urls) {
@@ -47,7 +51,7 @@ int closedPort() {
 
 }  // namespace
 
-TEST_F(Download, EachKindOfAnswerEndsAsExpected) {
+TEST_F(GRIMBY_DOWNLOAD_SUITE, EachKindOfAnswerEndsAsExpected) {
     struct Case {
         std::string url;
         FetchError expected;
@@ -99,7 +103,7 @@ TEST_F(Download, EachKindOfAnswerEndsAsExpected) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "/loop"), 6);
 }
 
-TEST_F(Download, RefusedAddressesNeverReachTheNetwork) {
+TEST_F(GRIMBY_DOWNLOAD_SUITE, RefusedAddressesNeverReachTheNetwork) {
     const std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
     const std::vector<std::string> refused = {
         "",
@@ -126,8 +130,8 @@ TEST_F(Download, RefusedAddressesNeverReachTheNetwork) {
     EXPECT_TRUE(server.requested().empty());
 }
 
-TEST_F(Download, ResultsArriveOnTheMainThreadOnceAndInsideTheFrame) {
-    auto& system = e.addSystem<NetSystem>(e, nettest::testSettings());
+TEST_F(GRIMBY_DOWNLOAD_SUITE, ResultsArriveOnTheMainThreadOnceAndInsideTheFrame) {
+    auto& system = e.addSystem<NetSystem>(e, nettest::downloaderUnderTest(nettest::testSettings()));
     const auto mainThread = std::this_thread::get_id();
     std::vector<std::thread::id> threads;
     std::vector<std::int64_t> frames;
@@ -142,7 +146,7 @@ TEST_F(Download, ResultsArriveOnTheMainThreadOnceAndInsideTheFrame) {
     for (auto f : frames) EXPECT_GT(f, 0) << "delivered by a frame, not at request time";
 }
 
-TEST_F(Download, FailuresAreLoggedWithTheAddressAndTheReason) {
+TEST_F(GRIMBY_DOWNLOAD_SUITE, FailuresAreLoggedWithTheAddressAndTheReason) {
     LogCapture log(e.log());
     fetchAll({server.url("/missing"), server.url("/good.png"), "file:///etc/passwd\n" + std::string(1000, 'z')});
     std::string notFound, refused;
@@ -160,7 +164,7 @@ TEST_F(Download, FailuresAreLoggedWithTheAddressAndTheReason) {
     EXPECT_LT(refused.size(), 600u) << "a hostile address cannot flood the log";
 }
 
-TEST_F(Download, CancelledAndOrphanedRequestsNeverCallBack) {
+TEST_F(GRIMBY_DOWNLOAD_SUITE, CancelledAndOrphanedRequestsNeverCallBack) {
     struct Holder : Component {
         static void describe(TypeInfo<Holder>&) {}
     };
@@ -184,7 +188,7 @@ TEST_F(Download, CancelledAndOrphanedRequestsNeverCallBack) {
     EXPECT_EQ(stale, 0);
 }
 
-TEST_F(Download, AFailingCallbackIsLoggedAgainstItsOwnerAndOthersStillRun) {
+TEST_F(GRIMBY_DOWNLOAD_SUITE, AFailingCallbackIsLoggedAgainstItsOwnerAndOthersStillRun) {
     struct Holder : Component {
         static void describe(TypeInfo<Holder>&) {}
     };

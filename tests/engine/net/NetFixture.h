@@ -54,6 +54,10 @@ inline std::map<std::string, Answer> standardAnswers() {
     };
 }
 
+// The downloader the cases run against. Each test program that compiles them defines it: the
+// platform's (libcurl) in the net tests, the Java side's in the JVM tests.
+std::unique_ptr<engine::Downloader> downloaderUnderTest(const engine::DownloadSettings& settings);
+
 // Short enough that the slow answers end within a few seconds.
 inline engine::DownloadSettings testSettings() {
     engine::DownloadSettings s;

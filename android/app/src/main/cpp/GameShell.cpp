@@ -10,6 +10,9 @@
 #include "app/ExitPath.h"
 #include "app/GameSetup.h"
 #include "app/PointerRouting.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/jni/AudioTrackDevice.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/host/jni/JniHost.h"
 #include "engine/render/gl/Renderer.h"
@@ -198,6 +201,19 @@ void GameShell::run(std::string contentDir, std::string dataDir) {
         const bool playable = game.start();
         if (!playable) error("the game cannot start: no playable content in " + contentDir);
 
+        // Sound through the platform's AudioTrack, in place of the silent device.
+        engine::AudioTrackDevice* sound = nullptr;
+        bool soundPaused = false;
+        if (auto* audio = e.findSystem<engine::AudioSystem>()) {
+            std::string why;
+            if (auto device = engine::AudioTrackDevice::open(48000, &why)) {
+                sound = device.get();
+                audio->setDevice(std::move(device));
+            } else {
+                error("sound: " + why + "; playing silently");
+            }
+        }
+
         app::PointerRouting pointers(e, nullptr);
         auto* ui = e.findSystem<engine::UiSystem>();
         EglOutput output;
@@ -254,6 +270,7 @@ void GameShell::run(std::string contentDir, std::string dataDir) {
             }
             if (background) {
                 pointers.cancelAll();  // fingers on the glass when the app left are gone
+                if (sound) sound->setPaused(soundPaused = true);
                 try {
                     app::enterBackground(e);
                 } catch (const std::exception& x) {
@@ -288,7 +305,11 @@ void GameShell::run(std::string contentDir, std::string dataDir) {
             const double dt = slept ? 1.0 / 60 : std::min(std::chrono::duration<double>(now - last).count(), 0.1);
             last = now;
             slept = false;
+            if (sound && soundPaused) sound->setPaused(soundPaused = false);
             e.runFrame(dt);
+            if (sound)
+                if (engine::Camera* cam = engine::Camera::main(e))
+                    sound->setListener(cam->object().transform().position(), cam->object().transform().rotation());
             if (e.currentScene() != scene) {
                 scene = e.currentScene();
                 pointers.cancelAll();  // what the fingers held went with the old scene

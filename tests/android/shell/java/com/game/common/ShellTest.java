@@ -1,6 +1,8 @@
 package com.game.common;
 
 import android.app.ActivityDriver;
+import android.media.AudioTrack;
+import android.media.AudioTrackRecord;
 import android.view.MotionEvent;
 import android.view.SurfaceView;
 import android.view.View;
@@ -182,6 +184,9 @@ public final class ShellTest {
         tap("Canvas/ContinuePanel/Continue");
         ShellProbe.awaitAnswer("active Canvas/Controls/Joystick", "true");
         ShellProbe.runFrames(130);  // the game sets the look sensitivity 2 s after the level starts
+        check(AudioTrackRecord.sampleRate() == 48000, "the mixer streams to an AudioTrack at 48 kHz");
+        check(AudioTrackRecord.audible() > 0, "and the level's sounds reach it (" + AudioTrackRecord.audible() + " of "
+                + AudioTrackRecord.samples() + " samples audible)");
         return null;
     }
 
@@ -258,7 +263,11 @@ public final class ShellTest {
         byte[] bytes = Files.readAllBytes(save.toPath());
         check(bytes[0] == 3 && bytes[4] == 1, "with the counters it had: " + Arrays.toString(bytes));
         final long frames = ShellProbe.counter("frames"), wakeups = ShellProbe.counter("wakeups");
+        final long samples = AudioTrackRecord.samples();
         Thread.sleep(300);
+        check(AudioTrackRecord.playState() == AudioTrack.PLAYSTATE_PAUSED, "the sound's track is paused");
+        check(AudioTrackRecord.samples() - samples <= 2 * 1024 * 2, "and takes no more than the block under way");
+        check(AudioTrackRecord.writtenWhileNotPlaying() == 0, "nothing is written to the paused track");
         check(ShellProbe.counter("frames") == frames, "no frame ran in the background");
         check(ShellProbe.counter("wakeups") == wakeups, "the game thread slept throughout (no wake-ups)");
         touch(MotionEvent.ACTION_DOWN, 0, Touches.p(0, 250, 500));  // a stray touch wakes nothing
@@ -267,6 +276,7 @@ public final class ShellTest {
         ActivityDriver.foreground(a);
         ShellProbe.awaitFrames(frames + 2);
         check("true".equals(ShellProbe.query("active Canvas/PauseMenu")), "the player returns to the pause menu");
+        check(AudioTrackRecord.playState() == AudioTrack.PLAYSTATE_PLAYING, "and the sound plays again");
         String paused = ShellProbe.query("field PauseManager _isPaused");
         check("True".equals(paused), "with the game paused (_isPaused " + paused + ")");
         tap("Canvas/PauseMenu/Resume");

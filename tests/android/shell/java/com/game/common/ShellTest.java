@@ -264,7 +264,13 @@ public final class ShellTest {
         check(bytes[0] == 3 && bytes[4] == 1, "with the counters it had: " + Arrays.toString(bytes));
         final long frames = ShellProbe.counter("frames"), wakeups = ShellProbe.counter("wakeups");
         final long samples = AudioTrackRecord.samples();
+        long attached = Thread.getAllStackTraces().keySet().stream().filter(t -> t.getName().equals("grimby-native")).count();
+        check(attached >= 2, "the game's and the sound's threads are there to measure (" + attached + ")");
+        final long cpu = nativeThreadsCpuNanos();
         Thread.sleep(300);
+        final long used = nativeThreadsCpuNanos() - cpu;
+        System.out.println("background: the game's threads used " + used / 1000 + " µs of CPU in 300 ms");
+        check(used < 30_000_000L, "the game's threads use next to no CPU (" + used / 1000 + " µs)");
         check(AudioTrackRecord.playState() == AudioTrack.PLAYSTATE_PAUSED, "the sound's track is paused");
         check(AudioTrackRecord.samples() - samples <= 2 * 1024 * 2, "and takes no more than the block under way");
         check(AudioTrackRecord.writtenWhileNotPlaying() == 0, "nothing is written to the paused track");
@@ -372,6 +378,15 @@ public final class ShellTest {
         ShellProbe.awaitFrames(1);
         check(new File(content, "scenes/build.json").isFile(), "a new version unpacks again");
         return e;
+    }
+
+    // CPU time of the threads the native side attached (game, sound, downloads).
+    private static long nativeThreadsCpuNanos() {
+        java.lang.management.ThreadMXBean mx = java.lang.management.ManagementFactory.getThreadMXBean();
+        long total = 0;
+        for (Thread t : Thread.getAllStackTraces().keySet())
+            if (t.getName().equals("grimby-native")) total += Math.max(0, mx.getThreadCpuTime(t.getId()));
+        return total;
     }
 
     // ---- a small harness ----

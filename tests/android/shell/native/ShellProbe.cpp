@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/host/HostBridge.h"
 #include "engine/host/jni/JniString.h"
+#include "engine/render/UiLayers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -69,6 +70,14 @@ std::string answer(engine::Engine& e, const std::string& q) {
         std::snprintf(buf, sizeof buf, "%.1f %.1f", (corners[0].x + corners[2].x) / 2,
                       screen.y - (corners[0].y + corners[2].y) / 2);
         return buf;
+    }
+    if (what == "hit") {
+        // "hit X Y": the topmost interface object under that touch point (origin top-left).
+        std::istringstream r(rest);
+        float x = 0, y = 0;
+        r >> x >> y;
+        engine::SceneObject* o = engine::topmostUiObjectAt(e, {x, engine::screenSizeOf(e).y - y});
+        return o ? o->path() : "none";
     }
     if (what == "field") {
         // "field Type name": the first component of that type, as text.

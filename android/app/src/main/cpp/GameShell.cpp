@@ -58,6 +58,11 @@ GameShell& GameShell::instance() {
 
 GameShell::GameShell() : shared_(std::make_unique<Shared>()) {}
 
+GameShell::~GameShell() {
+    // Only at process exit. A game still running then is left to the exit, not waited for.
+    if (thread_.joinable()) thread_.detach();
+}
+
 void GameShell::setFrameObserver(FrameObserver observer) {
     std::lock_guard lock(shared_->mutex);
     shared_->observer = std::move(observer);
@@ -145,11 +150,10 @@ void GameShell::stopGame() {
     Shared& s = *shared_;
     {
         std::lock_guard lock(s.mutex);
-        if (!s.running) return;
         s.stop = true;
         s.toGame.notify_all();
     }
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable()) thread_.join();  // also a game that already ended by itself
     std::lock_guard lock(s.mutex);
     s.running = false;
     s.window.reset();
@@ -307,6 +311,12 @@ void GameShell::run(std::string contentDir, std::string dataDir) {
             slept = false;
             if (sound && soundPaused) sound->setPaused(soundPaused = false);
             e.runFrame(dt);
+            if (app::shouldQuit(e)) {
+                // The publisher's exit dialog was confirmed: the game has saved; the activity goes.
+                info("the game asked to quit");
+                finishActivity();
+                break;
+            }
             if (sound)
                 if (engine::Camera* cam = engine::Camera::main(e))
                     sound->setListener(cam->object().transform().position(), cam->object().transform().rotation());

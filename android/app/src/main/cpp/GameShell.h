@@ -64,6 +64,7 @@ public:
 private:
     struct Shared;
     GameShell();
+    ~GameShell();
     void run(std::string contentDir, std::string dataDir);
     void stopGame();
     // On the game thread: the game quit by itself (the host's exit hand-shake).

@@ -165,6 +165,13 @@ public final class ShellTest {
     private static void tap(String path) throws Exception {
         ShellProbe.awaitAnswer("active " + path, "true");
         float[] c = ShellProbe.numbers("centre " + path);
+        // Whatever lies over it for a while (the domestic build's start-up logo) goes first.
+        final long end = System.currentTimeMillis() + ShellProbe.PATIENCE_MS;
+        String hit;
+        while (!(hit = String.valueOf(ShellProbe.query("hit " + c[0] + " " + c[1]))).startsWith(path)) {
+            if (System.currentTimeMillis() > end) throw new AssertionError("a touch on " + path + " lands on " + hit);
+            Thread.sleep(5);
+        }
         touch(MotionEvent.ACTION_DOWN, 0, Touches.p(0, c[0], c[1]));
         ShellProbe.runFrames(1);
         touch(MotionEvent.ACTION_UP, 0, Touches.p(0, c[0], c[1]));
@@ -269,7 +276,9 @@ public final class ShellTest {
         final long cpu = nativeThreadsCpuNanos();
         Thread.sleep(300);
         final long used = nativeThreadsCpuNanos() - cpu;
-        System.out.println("background: the game's threads used " + used / 1000 + " µs of CPU in 300 ms");
+        System.out.println("background: the game's threads used " + used / 1000 + " µs of CPU in 300 ms ("
+                + cpu / 1_000_000 + " ms before it)");
+        check(cpu > 0, "their CPU time can be read");
         check(used < 30_000_000L, "the game's threads use next to no CPU (" + used / 1000 + " µs)");
         check(AudioTrackRecord.playState() == AudioTrack.PLAYSTATE_PAUSED, "the sound's track is paused");
         check(AudioTrackRecord.samples() - samples <= 2 * 1024 * 2, "and takes no more than the block under way");

@@ -16,5 +16,6 @@ lib=build/android-arm64/libgrimby.so
 # Gradle strips the library when it packs it; the APK check packs the stripped one too.
 aarch64-linux-gnu-strip --strip-unneeded -o "$lib.stripped" "$lib"
 echo "libgrimby.so (arm64): $(stat -c %s "$lib") bytes, stripped $(stat -c %s "$lib.stripped") bytes"
-# The checks, the scenario suite, and the downloader the phone's library has (GRIMBY_DOWNLOADER=none).
-ctest --test-dir build/android-arm64 -R '^(android|scenario|WithoutDownloader)\.' -j "$jobs" --output-on-failure --no-tests=error
+# The checks, the scenario suite and the decoder (the phone's downloader is the Java side's, tested
+# on the desktop JVM).
+ctest --test-dir build/android-arm64 -R '^(android|scenario|Decode[A-Za-z]*)\.' -j "$jobs" --output-on-failure --no-tests=error

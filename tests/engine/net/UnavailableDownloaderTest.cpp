@@ -1,6 +1,6 @@
-// A build without a transfer engine (GRIMBY_DOWNLOADER=none, the phone's library until its Java
-// downloader is wired in): every download fails within the frame with a reason the log shows,
-// a refused address still reads as refused, and nothing stays outstanding.
+// A build without a transfer engine (GRIMBY_DOWNLOADER=none): every download fails within the
+// frame with a reason the log shows, a refused address still reads as refused, and nothing stays
+// outstanding.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -24,6 +24,7 @@ struct Background : ::testing::Test {
     engine::Engine& e() { return game->engine(); }
     void SetUp() override {
         fs::remove_all(dir);
+        fs::create_directories(dir);  // the runners make the data folder; this test has none
         app::Options o;
         o.dataDir = dir.string();
         o.scene = 1;

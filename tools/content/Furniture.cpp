@@ -15,22 +15,22 @@ const char* const kWood = "../textures/wood.png";
 const char* const kFabric = "../textures/fabric.png";
 const char* const kPlanks = "../textures/planks.png";
 
-ModelMaterialSpec tex(const char* name, const char* texture, double r, double g, double b, double repeat = 0.5) {
-    ModelMaterialSpec m;
+ModelMaterialSettings tex(const char* name, const char* texture, double r, double g, double b, double repeat = 0.5) {
+    ModelMaterialSettings m;
     m.name = name;
     m.texture = texture;
     m.r = r, m.g = g, m.b = b;
     m.metresPerRepeat = repeat;
     return m;
 }
-ModelMaterialSpec plain(const char* name, double r, double g, double b) { return tex(name, "", r, g, b); }
-ModelMaterialSpec metal(const char* name, double r, double g, double b) {
-    ModelMaterialSpec m = plain(name, r, g, b);
+ModelMaterialSettings plain(const char* name, double r, double g, double b) { return tex(name, "", r, g, b); }
+ModelMaterialSettings metal(const char* name, double r, double g, double b) {
+    ModelMaterialSettings m = plain(name, r, g, b);
     m.metallic = 1;
     return m;
 }
-ModelMaterialSpec glow(const char* name, double r, double g, double b) {
-    ModelMaterialSpec m = plain(name, r, g, b);
+ModelMaterialSettings glow(const char* name, double r, double g, double b) {
+    ModelMaterialSettings m = plain(name, r, g, b);
     m.er = r, m.eg = g, m.eb = b;
     return m;
 }

@@ -8,15 +8,15 @@ namespace tools {
 namespace {
 
 // Dark skin, so the flashlight shows his shape without bleaching him.
-ModelMaterialSpec skin(const char* name, double shade) {
-    ModelMaterialSpec m;
+ModelMaterialSettings skin(const char* name, double shade) {
+    ModelMaterialSettings m;
     m.name = name;
     m.r = 0.16 * shade, m.g = 0.145 * shade, m.b = 0.13 * shade;
     return m;
 }
 // Drawn at its own colour, so it shows in the dark before the light reaches him.
-ModelMaterialSpec glow(const char* name, double r, double g, double b) {
-    ModelMaterialSpec m;
+ModelMaterialSettings glow(const char* name, double r, double g, double b) {
+    ModelMaterialSettings m;
     m.name = name;
     m.r = r, m.g = g, m.b = b;
     m.er = r, m.eg = g, m.eb = b;

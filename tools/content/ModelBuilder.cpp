@@ -22,8 +22,8 @@ double len(P3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 
 }  // namespace
 
-int ModelBuilder::material(const ModelMaterialSpec& spec) {
-    materials_.push_back(spec);
+int ModelBuilder::material(const ModelMaterialSettings& settings) {
+    materials_.push_back(settings);
     return int(materials_.size()) - 1;
 }
 
@@ -213,7 +213,7 @@ std::vector<std::uint8_t> ModelBuilder::glb() const {
         if (n.parent < 0) roots.push_back(i);
     }
     json materials = json::array(), images = json::array(), textures = json::array();
-    for (const ModelMaterialSpec& m : materials_) {
+    for (const ModelMaterialSettings& m : materials_) {
         json pbr = {{"baseColorFactor", {m.r, m.g, m.b, 1.0}}, {"metallicFactor", m.metallic}, {"roughnessFactor", m.metallic > 0 ? 0.3 : 0.9}};
         if (!m.texture.empty()) {
             int index = -1;

@@ -18,7 +18,7 @@ inline P3 operator+(P3 a, P3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline P3 operator-(P3 a, P3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline P3 operator*(P3 a, double k) { return {a.x * k, a.y * k, a.z * k}; }
 
-struct ModelMaterialSpec {
+struct ModelMaterialSettings {
     std::string name;
     std::string texture;             // path relative to the models folder ("../textures/wood.png"); empty for none
     double r = 1, g = 1, b = 1;      // base colour, multiplies the texture
@@ -29,7 +29,7 @@ struct ModelMaterialSpec {
 
 class ModelBuilder {
 public:
-    int material(const ModelMaterialSpec& spec);
+    int material(const ModelMaterialSettings& settings);
     // A node under `parent` (-1: a root) at `offset` in its parent's space, turned `yawDegrees`
     // about its y axis. Shapes are added in a node's own space.
     int node(const std::string& name, int parent = -1, P3 offset = {}, double yawDegrees = 0);
@@ -73,7 +73,7 @@ private:
     void quad(Primitive& pr, int node, P3 a, P3 b, P3 c, P3 d, P3 n, double repeat);
     void triangleFan(Primitive& pr, int node, const std::vector<P3>& ring, P3 n, double repeat);
 
-    std::vector<ModelMaterialSpec> materials_;
+    std::vector<ModelMaterialSettings> materials_;
     std::vector<Node> nodes_;
     std::vector<Primitive> primitives_;
     P3 lo_{1e9, 1e9, 1e9}, hi_{-1e9, -1e9, -1e9};

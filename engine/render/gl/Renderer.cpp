@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -18,9 +17,12 @@
 #include "engine/render/StaticGeometry.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/UiLayers.h"
-#include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/FontTexture.h"
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/SceneTextures.h"
 #include "engine/render/gl/Shaders.h"
+#include "engine/render/gl/TextureUpload.h"
+#include "engine/render/gl/UiTextures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -71,23 +73,6 @@ void addFace(std::vector<MeshVertex>& out, Vec3 n, Vec3 u, Vec3 v, Vec3 centre) 
         out.push_back({{c[i].x, c[i].y, c[i].z}, {n.x, n.y, n.z}, {uv[i][0], uv[i][1]}, {au.x, au.y, au.z}, {av.x, av.y, av.z}});
 }
 
-// The next smaller mipmap level of a w × h RGBA8 picture: each pixel the mean of the (up to)
-// 2 × 2 it covers; an odd last row or column folds into its neighbour's mean.
-void halve(const std::vector<std::uint8_t>& src, int w, int h, std::vector<std::uint8_t>& out) {
-    const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
-    out.assign(size_t(nw) * size_t(nh) * 4, 0);
-    for (int y = 0; y < nh; ++y)
-        for (int x = 0; x < nw; ++x) {
-            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-            for (int c = 0; c < 4; ++c) {
-                auto at = [&](int px, int py) { return unsigned(src[(size_t(py) * size_t(w) + size_t(px)) * 4 + size_t(c)]); };
-                out[(size_t(y) * size_t(nw) + size_t(x)) * 4 + size_t(c)] =
-                    std::uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
-            }
-        }
-}
-
 // A model drawn where its object stands (doors that swing, keys that are taken): its
 // primitives in one buffer, drawn each under its part's transform.
 struct GpuModel {
@@ -112,13 +97,10 @@ struct Renderer::Impl {
     Program scene, ui, post;
     GLuint meshVao = 0, meshVbo = 0, uiVao = 0, uiVbo = 0, postVao = 0, postVbo = 0;
     Span box, quad, plane, enemyPicture;
-    GLuint white = 0, atlasTex = 0;
-    std::uint64_t atlasVersion = 0;
-    FontAtlas font;
-    bool fontOk = false;
-    std::unordered_map<std::string, std::pair<TexturePtr, GLuint>> sceneTextures;
-    std::unordered_map<const Texture*, std::pair<TexturePtr, GLuint>> uiTextures;
-    std::unordered_set<std::string> missing;  // logged once each
+    GLuint white = 0;
+    FontTexture font{gl};
+    SceneTextures sceneTextures{engine, gl};
+    UiTextures uiTextures{gl};
     std::vector<UiVertex> batch;
     GLuint batchTex = 0;
     bool batchCoverage = false;
@@ -153,10 +135,10 @@ struct Renderer::Impl {
         gl.DeleteBuffers(2, sb);
         gl.DeleteVertexArrays(1, &staticVao);
         if (inFlight) gl.DeleteSync(inFlight);
-        for (auto& [k, t] : sceneTextures) gl.DeleteTextures(1, &t.second);
-        for (auto& [k, t] : uiTextures) gl.DeleteTextures(1, &t.second);
+        sceneTextures.release();
+        uiTextures.release();
+        font.release();
         gl.DeleteTextures(1, &white);
-        gl.DeleteTextures(1, &atlasTex);
         GLuint bufs[] = {meshVbo, uiVbo, postVbo};
         gl.DeleteBuffers(3, bufs);
         GLuint vaos[] = {meshVao, uiVao, postVao};
@@ -217,35 +199,6 @@ struct Renderer::Impl {
         auto it = p.uniforms.find(name);
         if (it != p.uniforms.end()) return it->second;
         return p.uniforms[name] = gl.GetUniformLocation(p.id, name);
-    }
-
-    GLuint upload(int w, int h, const std::uint8_t* rgba, bool repeat) {
-        GLuint t = 0;
-        gl.GenTextures(1, &t);
-        gl.BindTexture(GL_TEXTURE_2D, t);
-        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        if (repeat) {
-            // The smaller levels are made here rather than by glGenerateMipmap: a software
-            // rasteriser makes them with draws whose shaders it compiles first, which cost the
-            // level's first frame about 150 ms; a box filter on the CPU takes well under one.
-            std::vector<std::uint8_t> level(rgba, rgba + size_t(w) * size_t(h) * 4), next;
-            for (int i = 1; w > 1 || h > 1; ++i) {
-                halve(level, w, h, next);
-                w = std::max(w / 2, 1);
-                h = std::max(h / 2, 1);
-                gl.TexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
-                level.swap(next);
-            }
-            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        } else {
-            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        }
-        return t;
     }
 
     bool init(Loader loader, bool es, std::string* error) {
@@ -319,41 +272,16 @@ struct Renderer::Impl {
         gl.BindVertexArray(0);
 
         const std::uint8_t px[4] = {255, 255, 255, 255};
-        white = upload(1, 1, px, false);
-        gl.GenTextures(1, &atlasTex);
-        gl.BindTexture(GL_TEXTURE_2D, atlasTex);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        white = uploadTexture(gl, 1, 1, px, false);
 
         std::string why;
-        fontOk = font.open(joinPath(engine.config().contentDir, FontAtlas::kGameFont), &why);
-        if (!fontOk) engine.log().error("renderer: texts are not drawn: " + why);
+        if (!font.open(joinPath(engine.config().contentDir, FontAtlas::kGameFont), &why))
+            engine.log().error("renderer: texts are not drawn: " + why);
         ok = true;
         return true;
     }
 
     // ---- the scene -----------------------------------------------------------------------
-
-    GLuint sceneTexture(const std::string& path) {
-        if (path.empty()) return 0;
-        if (auto it = sceneTextures.find(path); it != sceneTextures.end()) return it->second.second;
-        TexturePtr t = Resources::with(engine, [&](Resources& r) { return r.loadTexture(path); });
-        GLuint id = t ? upload(t->width, t->height, t->pixels.data(), true) : 0;
-        if (!t && missing.insert(path).second)
-            engine.log().error("renderer: texture " + path + " did not load; the surface is drawn in its colour");
-        sceneTextures[path] = {t, id};
-        return id;
-    }
-
-    // A picture inside a model file, uploaded once under its model's path and index.
-    GLuint embeddedTexture(const std::string& key, const DecodedImage& image) {
-        if (auto it = sceneTextures.find(key); it != sceneTextures.end()) return it->second.second;
-        GLuint id = image.width > 0 && image.height > 0 ? upload(image.width, image.height, image.rgba.data(), true) : 0;
-        sceneTextures[key] = {nullptr, id};
-        return id;
-    }
 
     // The same vertex layout for merged statics and for single models: position, normal,
     // coordinates and colour; the face axes the primitives use for world-size tiling stay
@@ -376,7 +304,8 @@ struct Renderer::Impl {
         statics = buildStaticGeometry(engine, models);
         staticTextures.clear();
         for (const StaticBatch& b : statics.batches)
-            staticTextures.push_back(b.embedded ? embeddedTexture(b.embeddedKey, *b.embedded) : sceneTexture(b.texture));
+            staticTextures.push_back(b.embedded ? sceneTextures.embedded(b.embeddedKey, *b.embedded)
+                                                : sceneTextures.forPath(b.texture));
         if (!staticVao) {
             gl.GenVertexArrays(1, &staticVao);
             gl.GenBuffers(1, &staticVbo);
@@ -415,8 +344,8 @@ struct Renderer::Impl {
             }
         for (size_t t = 0; t < m.textures.size(); ++t) {
             const ModelTexture& mt = m.textures[t];
-            g.textures.push_back(mt.uri.empty() ? embeddedTexture(path + "#" + std::to_string(t), mt.image)
-                                                : sceneTexture(resolveModelUri(path, mt.uri)));
+            g.textures.push_back(mt.uri.empty() ? sceneTextures.embedded(path + "#" + std::to_string(t), mt.image)
+                                                : sceneTextures.forPath(resolveModelUri(path, mt.uri)));
         }
         gl.GenVertexArrays(1, &g.vao);
         gl.BindVertexArray(g.vao);
@@ -626,7 +555,7 @@ struct Renderer::Impl {
             lightFor(model);
             Vec3 scale = t.lossyScale();
             const Material& mat = m->material;
-            GLuint tex = sceneTexture(mat.texture);
+            GLuint tex = sceneTextures.forPath(mat.texture);
             gl.BindTexture(GL_TEXTURE_2D, tex ? tex : white);
             gl.UniformMatrix4fv(u(scene, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
             gl.Uniform3f(u(scene, "uScale"), scale.x, scale.y, scale.z);
@@ -715,17 +644,13 @@ struct Renderer::Impl {
     }
 
     void text(const std::string& s, float x, float y, float w, float h, int px, int alignment, Color c) {
-        if (!fontOk || s.empty() || px <= 0) return;
+        if (!font.ready() || s.empty() || px <= 0) return;
         std::vector<TextQuad> quads = font.layout(s, px, w, h, alignment);
-        if (font.version() != atlasVersion) {
+        if (font.stale()) {
             flush();
-            gl.BindTexture(GL_TEXTURE_2D, atlasTex);
-            gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSide, FontAtlas::kSide, 0, GL_RED, GL_UNSIGNED_BYTE,
-                          font.coverage().data());
-            atlasVersion = font.version();
+            font.upload();
         }
-        use(atlasTex, true);
+        use(font.texture(), true);
         for (const TextQuad& q : quads) {
             Vec2 p[4] = {{x + q.x0, y + q.y0}, {x + q.x0, y + q.y1}, {x + q.x1, y + q.y1}, {x + q.x1, y + q.y0}};
             Vec2 t[4] = {{q.u0, q.v0}, {q.u0, q.v1}, {q.u1, q.v1}, {q.u1, q.v0}};
@@ -734,16 +659,8 @@ struct Renderer::Impl {
         stats->textQuads += int(quads.size());
     }
 
-    GLuint uiTexture(const TexturePtr& t) {
-        if (!t || t->width <= 0 || t->height <= 0) return white;
-        if (auto it = uiTextures.find(t.get()); it != uiTextures.end()) return it->second.second;
-        GLuint id = upload(t->width, t->height, t->pixels.data(), false);
-        uiTextures[t.get()] = {t, id};
-        return id;
-    }
-
     void picture(const std::array<Vec3, 4>& c, const TexturePtr& tex, Rect r, Color color) {
-        GLuint id = uiTexture(tex);
+        GLuint id = uiTextures.of(tex, white);
         use(id, false);
         Vec2 p[4] = {Vec2(c[0]), Vec2(c[1]), Vec2(c[2]), Vec2(c[3])};
         float u0 = 0, u1 = 1, vb = 1, vt = 0;  // rows top to bottom: the picture's bottom is v = 1
@@ -794,19 +711,6 @@ struct Renderer::Impl {
             }
         });
         flush();
-    }
-
-    // Pictures made at run time (downloads, captured backdrops) come and go; one only this
-    // cache still holds can never be drawn again, so its GL texture goes with it.
-    void dropUnusedTextures() {
-        for (auto it = uiTextures.begin(); it != uiTextures.end();) {
-            if (it->second.first.use_count() == 1) {
-                gl.DeleteTextures(1, &it->second.second);
-                it = uiTextures.erase(it);
-            } else {
-                ++it;
-            }
-        }
     }
 
     // At most one frame queued behind the one just drawn. A window's swap normally holds the
@@ -862,7 +766,7 @@ void Renderer::drawFrame(int width, int height, const std::vector<OverlayDraw>* 
     impl_->drawUi();
     if (overlays) impl_->drawOverlays(*overlays);
     impl_->gl.BindVertexArray(0);
-    impl_->dropUnusedTextures();
+    impl_->uiTextures.dropUnused();
     impl_->throttle();
 }
 

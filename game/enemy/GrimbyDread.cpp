@@ -18,6 +18,12 @@ float GrimbyDread::nearness(float distance, float near, float range) {
     return u * u;  // quiet far off, rising steeply at the end
 }
 
+float GrimbyDread::pace(float distance, float near, float range, float slow, float fast) {
+    if (!(distance < range)) return 0;
+    if (distance <= near || range <= near) return fast;
+    return slow + (fast - slow) * (range - distance) / (range - near);
+}
+
 void GrimbyDread::onCreate() {
     if (!agent) agent = object().getComponent<engine::NavAgent>();
 }
@@ -40,21 +46,36 @@ void GrimbyDread::onFrame() {
     if (!sees && chasing_) chaseEnded_ = now;
     chasing_ = sees;
 
+    const bool wasBeating = beatsPerMinute > 0;
     heartbeatVolume = 0;
+    beatsPerMinute = 0;
     if (engine::Camera* cam = listener.get(); cam && !held) {
         const float d = glm::distance(cam->object().transform().position(), object().transform().position());
         heartbeatVolume = nearness(d, heartbeatNear, heartbeatRange);
+        beatsPerMinute = heartbeatVolume > 0 ? pace(d, heartbeatNear, heartbeatRange, slowBeatsPerMinute, fastBeatsPerMinute) : 0;
     }
-    if (engine::AudioSource* h = heartbeat.get()) {
-        h->volume = heartbeatVolume;
-        if (heartbeatVolume > 0 && !h->isPlaying()) h->play();
-        else if (heartbeatVolume == 0 && h->isPlaying()) h->stop();
+    engine::AudioSource* h = heartbeat.get();
+    if (h) h->volume = heartbeatVolume;
+    if (!(beatsPerMinute > 0)) {
+        if (h && h->isPlaying()) h->stop();
+        return;
+    }
+    // The interval is measured from the last beat with this frame's pace, so a rush toward the
+    // player quickens the very next beat rather than the one after it.
+    if (!wasBeating || now - lastBeat_ >= 60.0 / beatsPerMinute) {
+        lastBeat_ = now;
+        ++beats;
+        if (h) {
+            h->loop = false;
+            h->play();
+        }
     }
 }
 
 void GrimbyDread::onDisable() {
     if (engine::AudioSource* h = heartbeat.get()) h->stop();
     heartbeatVolume = 0;
+    beatsPerMinute = 0;
 }
 
 void GrimbyDread::describe(engine::TypeInfo<GrimbyDread>& t) {
@@ -67,8 +88,12 @@ void GrimbyDread::describe(engine::TypeInfo<GrimbyDread>& t) {
         .field("stingRest", &GrimbyDread::stingRest)
         .field("heartbeatRange", &GrimbyDread::heartbeatRange)
         .field("heartbeatNear", &GrimbyDread::heartbeatNear)
+        .field("slowBeatsPerMinute", &GrimbyDread::slowBeatsPerMinute)
+        .field("fastBeatsPerMinute", &GrimbyDread::fastBeatsPerMinute)
         .field("heartbeatVolume", &GrimbyDread::heartbeatVolume)
-        .field("stings", &GrimbyDread::stings);
+        .field("beatsPerMinute", &GrimbyDread::beatsPerMinute)
+        .field("stings", &GrimbyDread::stings)
+        .field("beats", &GrimbyDread::beats);
 }
 
 }  // namespace game

@@ -531,23 +531,28 @@ HouseModel curtain() {
 }
 
 // A window in an outside wall, boarded up: moonlight shows between the boards. Model z = 0 is
-// the room's face of the wall.
+// the room's face of the wall, so the glowing pane lies just in front of it (anything behind
+// z = 0 is inside the wall, out of sight); the glazing bars stand dark against it, and the
+// boards, nailed on the frame, leave gaps of a hand's width. The pane is the light: there is no
+// lamp outside, only a surface drawn at its own colour.
 HouseModel boardedWindow() {
     HouseModel m{"window_boarded", {}, {}};
     ModelBuilder& b = m.model;
     const int frame = b.material(tex("Frame", kWood, 0.4, 0.36, 0.3));
     const int boards = b.material(tex("Boards", kPlanks, 0.75, 0.65, 0.5, 0.6));
-    const int moon = b.material(glow("Moonlight", 0.32, 0.42, 0.6));
+    const int moon = b.material(glow("Moonlight", 0.17, 0.24, 0.37));
     const int root = b.node("Window");
-    b.box(root, moon, {0, 1.5, -0.12}, {1.1, 1.1, 0.01});
-    b.box(root, frame, {0, 2.08, 0.0}, {1.3, 0.08, 0.1});
-    b.box(root, frame, {0, 0.92, 0.0}, {1.3, 0.08, 0.14});
-    for (int s : {-1, 1}) b.box(root, frame, {s * 0.61, 1.5, 0.0}, {0.08, 1.2, 0.1});
-    b.box(root, frame, {0, 1.5, -0.06}, {0.04, 1.1, 0.04});
+    b.box(root, moon, {0, 1.5, 0.004}, {1.16, 1.12, 0.004});
+    b.box(root, frame, {0, 2.1, 0.04}, {1.34, 0.08, 0.08});
+    b.box(root, frame, {0, 0.9, 0.06}, {1.42, 0.08, 0.12});
+    for (int s : {-1, 1}) b.box(root, frame, {s * 0.63, 1.5, 0.04}, {0.08, 1.28, 0.08});
+    b.box(root, frame, {0, 1.5, 0.015}, {0.035, 1.12, 0.02});
+    b.box(root, frame, {0, 1.62, 0.015}, {1.16, 0.035, 0.02});
     const int planksNode = b.node("Boards", root);
-    b.turnedBox(planksNode, boards, {0, 1.78, 0.07}, {1.45, 0.16, 0.025}, 0, 0);
-    b.turnedBox(planksNode, boards, {0, 1.2, 0.07}, {1.45, 0.16, 0.025}, 0, 0);
-    b.turnedBox(planksNode, boards, {0.05, 1.5, 0.1}, {0.16, 1.5, 0.025}, 0, 0);
+    const double rows[] = {1.93, 1.66, 1.3, 1.06};
+    for (int i = 0; i < 4; ++i)
+        b.turnedBox(planksNode, boards, {(i % 2 ? -0.04 : 0.05), rows[i], 0.095}, {1.5 - 0.06 * i, 0.17, 0.025}, (i % 2 ? 1.5 : -1.0), 0);
+    b.turnedBox(planksNode, boards, {0.28, 1.5, 0.122}, {0.15, 1.3, 0.025}, 0, 0);
     return m;
 }
 

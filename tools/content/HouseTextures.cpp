@@ -1,5 +1,6 @@
 // Surfaces that tell the rooms and their furniture apart: furniture wood, upholstery, rough
-// planks, kitchen and bathroom tiles, striped and plain walls, carpet and three dim paintings.
+// planks, kitchen and bathroom tiles, striped and plain walls, carpet, three dim paintings, and
+// ceilings a player looking up can tell apart: beamed, panelled and the nursery's painted stars.
 // Small (128 pixels) because they repeat every half metre or so and each one costs the
 // package; every noise lattice repeats across the image, so they tile.
 
@@ -140,6 +141,60 @@ Image painting(int which) {
     return img;
 }
 
+// Plaster between two dark timber beams per repeat, running along x (kitchen, dining room).
+Image ceilingBeams() {
+    Image img(kSide, kSide);
+    img.paint([](Vec p, Rgba) {
+        const double plaster = 0.8 + 0.12 * noise(p, 4, 4, 3, 181) + 0.06 * (noise(p, 32, 32, 2, 182) - 0.5);
+        Rgba c{plaster, plaster * 0.97, plaster * 0.9, 1};
+        const double across = std::fmod(p.y, 64.0);
+        if (across < 14) {
+            const double grain = 0.5 + 0.5 * dsin((p.x + noise(p, 8, 2, 3, 183) * 40.0) * kTwoPi / 16.0);
+            const double edge = (across < 1.5 || across > 12.5) ? 0.6 : 1.0;
+            const double v = (0.26 + 0.06 * grain) * edge;
+            c = {v, v * 0.75, v * 0.5, 1};
+        } else if (across < 17) {
+            c = shade(c, 0.7);  // the beam's shadow on the plaster
+        }
+        return c;
+    });
+    return img;
+}
+
+// Square panels sunk in a grid of mouldings, lit from one side (living room, study, front
+// hall); the colour comes from the material: cream plaster or dark wood.
+Image ceilingPanels() {
+    Image img(kSide, kSide);
+    img.paint([](Vec p, Rgba) {
+        const double gx = std::fmod(p.x, 64.0), gy = std::fmod(p.y, 64.0);
+        const double edge = std::min(std::min(gx, 64 - gx), std::min(gy, 64 - gy));
+        double v = 0.78 + 0.1 * noise(p, 4, 4, 3, 191);
+        if (edge < 4) v = 0.92;                                   // the moulding
+        else if (edge < 7) v *= (gx < 7 || gy < 7) ? 0.62 : 0.85;  // its bevel, in shade on one side
+        return Rgba{v, v, v, 1};
+    });
+    return img;
+}
+
+// A pale painted sky with small yellow stars and a crescent moon, faded and flaking.
+Image ceilingStars() {
+    Image img(kSide, kSide);
+    img.paint([](Vec p, Rgba) {
+        const double fade = 0.85 + 0.15 * noise(p, 4, 4, 3, 201);
+        return Rgba{0.62 * fade, 0.72 * fade, 0.86 * fade, 1};
+    });
+    const Vec stars[] = {{20, 18}, {84, 30}, {50, 60}, {108, 84}, {26, 100}, {70, 112}, {112, 10}, {6, 64}};
+    const Rgba gold{0.95, 0.85, 0.45, 1};
+    for (Vec c : stars) {
+        // A four-pointed star: two thin crossed ellipses and a dot.
+        img.fillSolid([c](Vec q) { return sdUnion(sdEllipse(q, c, {5, 1.4}), sdEllipse(q, c, {1.4, 5})); }, gold);
+        img.fillSolid([c](Vec q) { return sdCircle(q, c, 2); }, gold);
+    }
+    img.fillSolid([](Vec q) { return sdSubtract(sdCircle(q, {92, 62}, 10), sdCircle(q, {97, 58}, 9)); }, gold);
+    img.paint([](Vec p, Rgba c) { return std::fabs(noise(p, 8, 8, 2, 202) - 0.5) < 0.015 ? shade(c, 0.8) : c; });
+    return img;
+}
+
 } // namespace
 
 void addHouseTextures(std::vector<GeneratedFile>& out) {
@@ -152,6 +207,9 @@ void addHouseTextures(std::vector<GeneratedFile>& out) {
     add("wall_plaster", wallPlaster());
     add("carpet", carpet());
     for (int i = 0; i < 3; ++i) add("painting_" + std::to_string(i + 1), painting(i));
+    add("ceiling_beams", ceilingBeams());
+    add("ceiling_panels", ceilingPanels());
+    add("ceiling_stars", ceilingStars());
 }
 
 } // namespace tools

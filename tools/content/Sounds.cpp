@@ -291,8 +291,9 @@ Samples chaseSting() {
     return s;
 }
 
-// One beat of a heart, "lub-dub", filling its clip exactly so that it loops at 67 beats a
-// minute; the game raises its volume (not its rate) as Grimby comes near.
+// One beat of a heart, "lub-dub", filling its clip exactly so that it also loops at 67 beats a
+// minute. The game restarts it at each beat, up to 150 a minute as Grimby comes near, so the
+// sound is over by 0.38 s and a restart at 0.4 s cuts nothing but silence.
 Samples heartbeat() {
     Samples s = silence(0.9);
     LowPass soft(180);
@@ -300,7 +301,7 @@ Samples heartbeat() {
         const double t = timeOf(i);
         const double lub = dsin(kTwoPi * (58 - 14 * clamp01(t / 0.12)) * t) * envelope(t, 0.0, 0.012, 0.05);
         const double dub = dsin(kTwoPi * (72 - 18 * clamp01((t - 0.28) / 0.1)) * t) * envelope(t, 0.28, 0.01, 0.04) * 0.7;
-        s[i] = soft(lub + dub) * 3;
+        s[i] = soft(lub + dub) * 3 * (1 - smoothstep(0.34, 0.38, t));
     }
     normalise(s);
     return s;

@@ -1,7 +1,7 @@
 #pragma once
-// The twelve rooms of the house, each one a player can name: its surfaces, its furniture, its
-// lamp and, in six of them, where a key was left. Positions are room-local metres (0–10 on x
-// and z from the room's south-west corner); yaw turns a piece's front (+z) toward +x.
+// The twelve rooms of the house, each one a player can name: its walls, floor and ceiling, its
+// furniture, its lamp and, in six of them, where a key was left. Positions are room-local metres
+// (0–10 on x and z from the room's south-west corner); yaw turns a piece's front (+z) toward +x.
 #include <string>
 #include <vector>
 
@@ -48,7 +48,7 @@ struct OnWall {
 struct RoomPlan {
     int i, j;
     const char* name;  // what a player calls it
-    Surface walls, floor;
+    Surface walls, floor, ceiling;
     std::vector<Placement> pieces;
     std::vector<OnWall> wallThings;
     Lamp lamp;

@@ -151,11 +151,12 @@ Json grimby(const House& h) {
     onLayer(at(kill, {0, 1, 0}), kIgnoreRaycastLayer);
     Json visual = level::grimbyVisual(kCamera);
     onLayer(visual, kIgnoreRaycastLayer);
-    // Heard flat, at the player: the heartbeat his nearness sets, and his sting and scream.
+    // Heard flat, at the player: the heartbeat his nearness sets (one beat, restarted at the
+    // pace GrimbyDread keeps), and his sting and scream.
     Json heartbeat = object("Heartbeat", {{{"type", "AudioSource"},
                                            {"clip", "sounds/heartbeat.wav"},
                                            {"volume", 0},
-                                           {"loop", true},
+                                           {"loop", false},
                                            {"playOnAwake", false}}});
     Json voice = object("Voice", {{{"type", "AudioSource"}, {"playOnAwake", false}}});
     Json g = object("Grimby",
@@ -195,7 +196,9 @@ Json grimby(const House& h) {
                       {"chaseSting", "sounds/chase_sting.wav"},
                       {"stingRest", 4},
                       {"heartbeatRange", 14},
-                      {"heartbeatNear", 2}},
+                      {"heartbeatNear", 2},
+                      {"slowBeatsPerMinute", 60},
+                      {"fastBeatsPerMinute", 150}},
                      {{"type", "GrimbyScare"},
                       {"face", refTo(level::kGrimbyHead)},
                       {"camera", refTo(kCamera)},

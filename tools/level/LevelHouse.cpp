@@ -278,8 +278,12 @@ House buildHouse() {
                           {"cellHeight", num(0.1)}}},
                         {floors, walls, furniture, doors});
     h.decor = object("Decor", {}, {roomFloors, fittings, lamps});
-    h.ceiling = object("Ceiling", {}, {staticBox("CeilingMain", {20, 3.1, 15}, {40.5, 0.2, 30.5}, &ceiling, true),
+    // Like the floor: one solid ceiling to bump a head on, and each room's own drawn under it.
+    h.ceiling = object("Ceiling", {}, {staticBox("CeilingMain", {20, 3.1, 15}, {40.5, 0.2, 30.5}, nullptr, true),
                                        staticBox("CeilingVestibule", {kExitX, 3.1, 32.5}, {5, 0.2, 4.5}, &ceiling, true)});
+    for (const RoomPlan& r : roomPlans())
+        h.ceiling["children"].push_back(staticBox(std::string("Ceiling_") + std::to_string(r.i) + std::to_string(r.j),
+                                                  {10.0 * r.i + 5, 3.05, 10.0 * r.j + 5}, {10, 0.1, 10}, &r.ceiling, false));
     h.exitDoor = buildExitDoor();
     h.exitVolume = buildExit();
 

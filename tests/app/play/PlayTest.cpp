@@ -377,3 +377,32 @@ TEST_F(PlayRun, GrimbysEyesShowFromAfarAndTheFlashlightDoesNotBleachHim) {
     EXPECT_GT(near.centre, 12) << "the flashlight shows him";
     EXPECT_EQ(near.white, 0) << "and does not wash him out";
 }
+
+// Moonlight through a boarded window: in the hall, with the flashlight off, the gaps between the
+// boards show a faint blue no lamp of the house casts; a wall without a window shows none.
+TEST_F(PlayRun, MoonlightShowsBetweenTheBoardsOfAWindow) {
+    auto blueAt = [&](const char* target) {
+        fs::path file = dir / "window.scn";
+        std::ofstream(file) << "click Canvas/BeginPanel/Play\nclick Canvas/ContinuePanel/Continue\nframes 30\n"
+                               "click Canvas/Controls/Flashlight\nframes 2\ngoto "
+                            << target << " 4\nframes 2\n";
+        std::string shot = (dir / "window.png").string();
+        std::vector<std::string> args = {"--size", "320x180", "--script", file.string(), "--frames", "3", "--screenshot", shot};
+        EXPECT_EQ(app::runPlay(level(), args, err, nullptr), 0) << err.str();
+        int iw = 0, ih = 0, n = 0, blue = 0;
+        stbi_uc* px = stbi_load(shot.c_str(), &iw, &ih, &n, 4);
+        if (!px) return -1;
+        for (int i = 0; i < iw * ih; ++i) {
+            const stbi_uc* p = px + size_t(i) * 4;
+            blue += p[2] >= 70 && p[2] > p[0] * 1.5 && p[2] > p[1] * 1.2;
+        }
+        stbi_image_free(px);
+        return blue;
+    };
+    // The bench stands under the south wall, 2.5 m from its window; the coat stand in the corner
+    // of the two walls that have none.
+    const int window = blueAt("House/Furniture/Hall_bench_0");
+    const int wall = blueAt("House/Furniture/Hall_coat_stand_1");
+    EXPECT_GT(window, 320 * 180 / 200) << "the gaps glow";
+    EXPECT_LT(wall, window / 10) << "and only the window does";
+}

@@ -185,6 +185,46 @@ TEST_F(PresenceTest, TheHeartbeatRisesAsHeComesNear) {
     EXPECT_FALSE(beat.isPlaying()) << "held, he is silent";
 }
 
+TEST_F(PresenceTest, TheHeartbeatQuickensAsHeComesNear) {
+    // The pace: silent from the range out, slow at its edge, quickest within `near`.
+    struct Pace { float distance, bpm; };
+    for (const Pace& p : {Pace{14, 0}, Pace{30, 0}, Pace{13.99f, 60}, Pace{8, 105}, Pace{2, 150}, Pace{0, 150}})
+        EXPECT_NEAR(game::GrimbyDread::pace(p.distance, 2, 14, 60, 150), p.bpm, 0.1f) << p.distance;
+
+    // Heard: beats counted over a minute of game time with the camera standing still, far, then
+    // nearer, then at his elbow. The beats a player hears must come at the pace, and quicker.
+    makeEnemy({0, 0, 0}, true);
+    patrol->setEnabled(false);
+    chase->setEnabled(false);
+    engine::SceneObject& beatObj = e.createObject("Heartbeat", enemy);
+    auto& beat = beatObj.addComponent<engine::AudioSource>();
+    beat.clip = engine::AudioClip::silence("beat", 0.9);
+    beat.playOnAwake = false;
+    auto& d = enemy->addComponent<game::GrimbyDread>();
+    d.heartbeat = &beat;
+    engine::Camera& cam = makeCamera({0, 0, 30});
+    frames(2);
+    EXPECT_EQ(d.beats, 0) << "too far to hear";
+    float slower = 0;
+    for (float z : {13.0f, 8.0f, 1.5f}) {
+        SCOPED_TRACE(z);
+        cam.object().transform().setPosition({0, 0, z});
+        frames(1);
+        const int before = d.beats;
+        run(60);
+        const float measured = float(d.beats - before);
+        EXPECT_NEAR(measured, game::GrimbyDread::pace(z, 2, 14, 60, 150), 4);
+        EXPECT_GT(measured, slower + 20);
+        slower = measured;
+    }
+    EXPECT_EQ(d.beatsPerMinute, 150);
+    agent->isStopped = true;
+    const int atHold = d.beats;
+    run(2);
+    EXPECT_EQ(d.beats, atHold) << "held, his heartbeat stops";
+    EXPECT_FALSE(beat.isPlaying());
+}
+
 // The billboard turns the visual with a quarter-turn pitch; the figure beneath takes it back, so
 // he stands upright wherever the viewer is, his face (-z) turned to them.
 TEST_F(PresenceTest, HisFigureStandsUprightAndFacesTheViewer) {

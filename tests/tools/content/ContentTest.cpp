@@ -123,6 +123,8 @@ const Picture kPictures[] = {
     {"textures/wall_stripes.png", 128, 128, false, true},  {"textures/wall_plaster.png", 128, 128, false, true},
     {"textures/carpet.png", 128, 128, false, true},        {"textures/painting_1.png", 128, 128, false, false},
     {"textures/painting_2.png", 128, 128, false, false},   {"textures/painting_3.png", 128, 128, false, false},
+    {"textures/ceiling_beams.png", 128, 128, false, true}, {"textures/ceiling_panels.png", 128, 128, false, true},
+    {"textures/ceiling_stars.png", 128, 128, false, true},
     // Chinese versions of interface pictures, same names and sizes.
     {"chinese/Textures/pause_icon.png", 128, 128, true, false},
     {"chinese/Textures/LevelIcon/interact_icon.png", 128, 128, true, false},
@@ -284,6 +286,21 @@ TEST(GeneratedContent, VariantsOfOneSoundDiffer) {
     }
     EXPECT_NE(generated().at("sounds/grimby_step_1.wav"), generated().at("sounds/grimby_step_2.wav"));
     EXPECT_NE(generated().at("sounds/flashlight_on.wav"), generated().at("sounds/flashlight_off.wav"));
+}
+
+// The game restarts the heartbeat at each beat, as often as every 0.4 s when Grimby is near: a
+// beat still sounding then would be cut off with a click.
+TEST(GeneratedContent, TheHeartbeatIsOverBeforeItsQuickestRestart) {
+    const Wav w = readWav(generated().at("sounds/heartbeat.wav"));
+    const std::size_t restart = std::size_t(0.4 * 22050);
+    ASSERT_GT(w.samples.size(), restart);
+    int peakBefore = 0, peakAfter = 0;
+    for (std::size_t i = 0; i < w.samples.size(); ++i) {
+        int& peak = i < restart ? peakBefore : peakAfter;
+        peak = std::max(peak, std::abs(int(w.samples[i])));
+    }
+    EXPECT_GT(peakBefore, 32767 / 3);
+    EXPECT_EQ(peakAfter, 0);
 }
 
 TEST(GeneratedContent, LoopsWithoutAJump) {

@@ -56,7 +56,7 @@ std::vector<RoomPlan> plans() {
                  {{"picture_2", 1, 3, 1.6}, {"window_boarded", 0, 2}, {"curtain", 0, 2}, {"window_boarded", 0, 8}},
                  {"lamp_floor", 8.8, 0, 1.0, {1, 0.72, 0.42}, 0.9, 5.5, false}});
     // Storage: crates, barrels, steel shelving and a workbench.
-    r.push_back({3, 0, "Storage", {"textures/wall_plaster.png", {0.6, 0.6, 0.58}, 1.5}, {"textures/wall_plaster.png", {0.45, 0.45, 0.45}, 1.5}, {"textures/planks.png", {0.55, 0.5, 0.45}, 1.2},
+    r.push_back({3, 0, "Storage", {"textures/wall_plaster.png", {0.6, 0.6, 0.58}, 1.5}, {"textures/wall_plaster.png", {0.45, 0.45, 0.45}, 1.5}, {"textures/planks.png", {0.85, 0.78, 0.68}, 1.2},
                  {{"workbench", 6, 4},
                   {"crate", 8.5, 1.0},
                   {"crate_small", 8.6, 2.3},
@@ -103,7 +103,7 @@ std::vector<RoomPlan> plans() {
                  true,
                  {4.1, 0.75, 7.45, 200}});
     // Boiler room, where Grimby waits: the boiler, barrels, crates, shelving.
-    r.push_back({3, 1, "Boiler room", {"textures/wall_plaster.png", {0.5, 0.42, 0.36}, 1.5}, {"textures/wall_plaster.png", {0.35, 0.32, 0.3}, 1.5}, {"textures/planks.png", {0.32, 0.28, 0.25}, 1.2},
+    r.push_back({3, 1, "Boiler room", {"textures/wall_plaster.png", {0.5, 0.42, 0.36}, 1.5}, {"textures/wall_plaster.png", {0.35, 0.32, 0.3}, 1.5}, {"textures/planks.png", {0.5, 0.44, 0.38}, 1.2},
                  {{"boiler", 8.5, 8.5}, {"barrel", 8.8, 1.5}, {"barrel", 8.0, 1.0}, {"crate", 1.3, 8.7}, {"crate_small", 2.3, 9.0},
                   {"shelving", 9.51, 5, -90}},
                  {{"window_boarded", 1, 2.5}},

@@ -5,7 +5,8 @@ set -e
 GRIMBY=${GRIMBY:-build/default/app/grimby}
 export ALSOFT_DRIVERS=null
 for s in begin_panel flashlight_cone grimby_corridor grimby_scare victory_panel key_at_6m \
-    room_kitchen room_bedroom room_bathroom room_living_room room_study room_nursery room_hall room_storage; do
+    room_kitchen room_bedroom room_bathroom room_living_room room_study room_nursery room_hall room_storage room_dining \
+    window_moonlight; do
     data=$(mktemp -d)
     "$GRIMBY" play --scene 1 --data "$data" --script docs/images/shots/$s.scn --frames 10 --size 960x540 \
         --screenshot docs/images/$s.png >/dev/null

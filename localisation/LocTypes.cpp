@@ -16,9 +16,13 @@ void registerLocTypes(engine::TypeRegistry& types) {
     types.add<ItemTransalte>("ItemTransalte");
 }
 
-void resetLocStatics() {
+void resetLocGameStatics() {
     LanguageManager::_instance = {};
     LanguageManager::changeType = kEnglish;
+}
+
+void resetLocStatics() {
+    resetLocGameStatics();
     FileManager::addht.clear();
 }
 

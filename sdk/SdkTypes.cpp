@@ -12,10 +12,14 @@ void registerSdkTypes(engine::TypeRegistry& types) {
     types.add<LumoScript>("LumoScript");
 }
 
-void resetSdkStatics() {
+void resetSdkGameStatics() {
     ADManager::_instance = {};
-    InertEnable::intime = 0;
     Native_Selfad::allAd.clear();
+}
+
+void resetSdkStatics() {
+    resetSdkGameStatics();
+    InertEnable::intime = 0;
 }
 
 }  // namespace sdk

@@ -4,7 +4,9 @@
 namespace sdk {
 // Registers the host-bridge behaviours (ADManager, LumoScript).
 void registerSdkTypes(engine::TypeRegistry& types);
-// Back to a new process's values: no bridge, the widgets' enable count and the native ads' list
-// cleared.
+// What belongs to one game goes back to a new process's values: no bridge, no native ads listed.
+// The widgets' enable count stays: it counts the panels opened in the whole process.
+void resetSdkGameStatics();
+// Back to a new process's values, the enable count too.
 void resetSdkStatics();
 }

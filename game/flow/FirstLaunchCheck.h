@@ -25,7 +25,7 @@ public:
     engine::Sequence FirstLaunchSetFalse();
     void OnSceneLoaded();
 
-    // Test-only: back to the process-start value.
+    // Back to the process-start value (tests; a new game in the same process).
     static void resetStatics() { firstLaunch = true; }
 
     static void describe(engine::TypeInfo<FirstLaunchCheck>& t);

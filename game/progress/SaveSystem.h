@@ -42,7 +42,8 @@ public:
     static std::string encode(const PlayerData& data);
     static std::optional<PlayerData> decode(const std::string& bytes);
 
-    // Test-only: forget the path so that the next engine's folder is taken.
+    // Forget the path so that the next engine's folder is taken (tests; a new game in the same
+    // process).
     static void resetPath();
 
 private:

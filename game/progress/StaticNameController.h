@@ -19,7 +19,7 @@ public:
     static inline bool GAMEFIRSTLAUNCH = false;
     static inline bool SHOWSPLASH = false;      // true: skip the splash screen
 
-    // Test-only: back to the process-start values.
+    // Back to the process-start values (tests; a new game in the same process).
     static void resetStatics();
 
     static void describe(engine::TypeInfo<StaticNameController>&) {}

@@ -21,6 +21,11 @@
 #include "engine/render/UiLayers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/FirstLaunchCheck.h"
+#include "game/flow/PauseManager.h"
+#include "game/progress/StaticNameController.h"
+#include "sdk/InertEnable.h"
+#include "sdk/guoneishow.h"
 
 namespace {
 
@@ -97,6 +102,27 @@ std::string answer(engine::Engine& e, const std::string& q) {
         for (engine::Component* c : e.findByTypeName(type))
             if (const engine::FieldInfo* f = c->type().field(name)) return f->parse(c, value) ? "ok" : "refused";
         return "none";
+    }
+    if (what == "statics") {
+        // The process-wide state a new game in the same process puts back or keeps.
+        using game::StaticNameController;
+        std::snprintf(buf, sizeof buf,
+                      "dead=%d victory=%d dev=%d enemy=%d bright=%d post=%d splash=%d sens=%.2f intime=%d hasshow=%d",
+                      game::PauseManager::isDead, game::PauseManager::isVictory, StaticNameController::DEV,
+                      StaticNameController::ENEMYEXISTS, StaticNameController::BRIGHTNESSHACK,
+                      StaticNameController::POSTPROCESS, StaticNameController::SHOWSPLASH,
+                      double(StaticNameController::SENS), sdk::InertEnable::intime, sdk::guoneishow::hasshow);
+        return buf;
+    }
+    if (what == "spoil") {
+        // What a game may leave behind: an outcome, the developer switches, another sensitivity.
+        using game::StaticNameController;
+        game::PauseManager::isDead = game::PauseManager::isVictory = true;
+        StaticNameController::DEV = StaticNameController::BRIGHTNESSHACK = StaticNameController::POSTPROCESS = true;
+        StaticNameController::SHOWSPLASH = true;
+        StaticNameController::ENEMYEXISTS = false;
+        StaticNameController::SENS = 1;
+        return "ok";
     }
     if (what == "hostcall") {
         // "hostcall method|i:1|s:text": a host call as the game makes it, on the class the

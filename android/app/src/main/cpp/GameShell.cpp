@@ -9,6 +9,7 @@
 #include "app/Background.h"
 #include "app/ExitPath.h"
 #include "app/GameSetup.h"
+#include "app/NewGame.h"
 #include "app/PointerRouting.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/jni/AudioTrackDevice.h"
@@ -192,6 +193,8 @@ void GameShell::run(std::string contentDir, std::string dataDir) {
     };
     try {
         setenv("GRIMBY_CONTENT", contentDir.c_str(), 1);
+        // A relaunch after Back runs in the same process: to the player it is a new start.
+        app::resetForNewGame();
         app::Options options;
         options.dataDir = dataDir;
         options.survivesProgrammingFaults = true;  // a phone never stops on one of our own faults

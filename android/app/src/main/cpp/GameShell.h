@@ -2,8 +2,9 @@
 // The game inside the activity. The activity's calls arrive on the platform's UI thread; the
 // game runs on a thread of its own and takes what they hand over between frames:
 //
-//   create   a new game when none runs (after a finished one too); an activity recreated
-//            while its game runs takes that game over
+//   create   a new game when none runs (after a finished one too, from the process-start
+//            state: app/NewGame.h); an activity recreated while its game runs takes that
+//            game over
 //   surface  a window to draw on, or none; without one, or while paused, the game thread
 //            sleeps: no frames, no CPU
 //   touch    pointer events for the game's pointer routing

@@ -18,6 +18,7 @@ import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.Map;
 
 /**
  * The Android shell on a desktop JVM: the real GameActivity and libgrimby.so, driven as a phone
@@ -335,6 +336,8 @@ public final class ShellTest {
         File stamp = new File(appDir, "no_backup/content/" + ContentUnpacker.STAMP);
         final long stamped = stamp.lastModified();
         final long games = ShellProbe.counter("games");
+        check("ok".equals(ShellProbe.query("spoil")), "the first game leaves an outcome and changed settings behind");
+        final Map<String, String> before = statics();
         final int mark = logSize();
         ActivityDriver.finish(b);
         check(countSince(mark, "I/grimby: game ended") == 1, "finishing ends the game");
@@ -346,7 +349,31 @@ public final class ShellTest {
         check("0".equals(ShellProbe.query("scene")), "from the start-up scene");
         check(stamp.lastModified() == stamped, "the content was not unpacked again for the same version");
         check(countSince(mark, "I/grimby: GAME DATA LOADED!") > 0, "the new game reads the save");
+        // As after a new process: no outcome, the flags at their start values, and the launch
+        // settings applied again (the sensitivity back from 1 at its launch value, not 0) ...
+        Map<String, String> after = statics();
+        final long end = System.currentTimeMillis() + ShellProbe.PATIENCE_MS;
+        while (!"6.50".equals(after.get("sens")) && System.currentTimeMillis() < end) {
+            Thread.sleep(5);
+            after = statics();
+        }
+        final String[][] fresh = {{"dead", "0"}, {"victory", "0"}, {"dev", "0"}, {"enemy", "1"}, {"bright", "0"},
+                                  {"post", "0"}, {"splash", "0"}, {"sens", "6.50"}};
+        for (String[] f : fresh) check(f[1].equals(after.get(f[0])), f[0] + " starts anew: " + after.get(f[0]));
+        // ... while what the design counts per process goes on.
+        check(Integer.parseInt(after.get("intime")) >= Integer.parseInt(before.get("intime")),
+                "the count of panels opened goes on: " + before.get("intime") + " then " + after.get("intime"));
+        check(after.get("hasshow").equals(before.get("hasshow")), "the loading object stays shown once per process");
         return c;
+    }
+
+    private static Map<String, String> statics() {
+        Map<String, String> m = new java.util.HashMap<>();
+        for (String pair : ShellProbe.query("statics").split(" ")) {
+            String[] kv = pair.split("=", 2);
+            m.put(kv[0], kv[1]);
+        }
+        return m;
     }
 
     private static Void exitHandShake(PublisherActivity e) throws Exception {

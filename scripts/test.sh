@@ -6,10 +6,7 @@ scripts/build.sh default
 # Each libFuzzer target for 10 s (time budget) before the tests; a finding fails the run, and
 # its lines are repeated after CTest's summary so that the end of the output shows it.
 fuzz_status=0
-# fuzz_navmesh is left out until its open finding (fuzz/open/navmesh-crash-getPolyHeight: a
-# crafted mesh file that passes the checks still crashes Detour's height query) is mended; run
-# it by hand with scripts/fuzz.sh 60 navmesh.
-scripts/fuzz.sh 10 scene script save keyvalues jnistring image nativead model 2>&1 | tee build/fuzz-summary.log || fuzz_status=$?
+scripts/fuzz.sh 10 2>&1 | tee build/fuzz-summary.log || fuzz_status=$?
 # The Android native project with the arm64 stand-in for the NDK, its checks, and the scenario
 # suite on that build under emulation; a failure is repeated after CTest's summary too.
 android_status=0

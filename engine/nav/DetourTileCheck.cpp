@@ -7,6 +7,7 @@
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -32,6 +33,21 @@ bool finite(const float* v, int n) {
     return true;
 }
 
+// Detour's nearest-point and height queries keep the closest edge found so far, starting from
+// FLT_MAX, and read through a null pointer when no edge comes closer. Finite coordinates are not
+// enough for that: squared distances between points 1e20 m apart are infinite. Inside a box of
+// this size they stay far from overflow, and no level comes near it (a float there is already
+// coarser than a step).
+constexpr float kFarthestCoordinate = 1e6f;
+// The bake's own rounding keeps every vertex inside the tile's box; this only absorbs that.
+constexpr float kBoxSlack = 0.01f;
+
+bool insideBox(const float* v, const float* bmin, const float* bmax) {
+    for (int k = 0; k < 3; ++k)
+        if (!(v[k] >= bmin[k] - kBoxSlack && v[k] <= bmax[k] + kBoxSlack)) return false;
+    return true;
+}
+
 }  // namespace
 
 std::string checkDetourTile(const unsigned char* data, std::size_t size) {
@@ -47,6 +63,13 @@ std::string checkDetourTile(const unsigned char* data, std::size_t size) {
         h.bmin[2] > h.bmax[2] || !std::isfinite(h.bvQuantFactor) || h.bvQuantFactor <= 0 ||
         !std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) || !std::isfinite(h.walkableClimb))
         return "impossible bounds in the mesh header";
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(h.bmin[k]) > kFarthestCoordinate || std::fabs(h.bmax[k]) > kFarthestCoordinate)
+            return "mesh bounds beyond " + std::to_string(int(kFarthestCoordinate)) + " m";
+        // The tree's node boxes are 16-bit steps of 1/bvQuantFactor from bmin, and queries are
+        // converted to them without a range check.
+        if (double(h.bmax[k] - h.bmin[k]) * h.bvQuantFactor > 65535.0) return "mesh bounds too wide for its tree's steps";
+    }
 
     using U = std::uint64_t;
     const U vertsAt = padded(sizeof(dtMeshHeader));
@@ -59,10 +82,17 @@ std::string checkDetourTile(const unsigned char* data, std::size_t size) {
     const U end = bvAt + padded(U(sizeof(dtBVNode)) * U(h.bvNodeCount));
     if (end != size) return "mesh header counts give " + std::to_string(end) + " bytes, not " + std::to_string(size);
 
-    for (int i = 0; i < h.vertCount * 3; ++i)
-        if (!std::isfinite(at<float>(data, vertsAt, std::size_t(i)))) return "a mesh vertex is not a number";
-    for (int i = 0; i < h.detailVertCount * 3; ++i)
-        if (!std::isfinite(at<float>(data, detailVertsAt, std::size_t(i)))) return "a detail vertex is not a number";
+    auto vertex = [&](U offset, int i) {
+        std::array<float, 3> v;
+        std::memcpy(v.data(), data + offset + U(i) * 12, 12);
+        return v;
+    };
+    for (int i = 0; i < h.vertCount; ++i)
+        if (!insideBox(vertex(vertsAt, i).data(), h.bmin, h.bmax))
+            return "mesh vertex " + std::to_string(i) + " lies outside the tile's bounds";
+    for (int i = 0; i < h.detailVertCount; ++i)
+        if (!insideBox(vertex(detailVertsAt, i).data(), h.bmin, h.bmax))
+            return "detail vertex " + std::to_string(i) + " lies outside the tile's bounds";
 
     for (int i = 0; i < h.polyCount; ++i) {
         const auto p = at<dtPoly>(data, polysAt, std::size_t(i));

@@ -7,6 +7,7 @@
 #include <DetourNavMesh.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -158,6 +159,9 @@ TEST(NavMeshFile, TileDataIsCheckedAgainstItsOwnHeader) {
     const size_t detailMeshes = polys + pad(sizeof(dtPoly) * size_t(h.polyCount)) + pad(sizeof(dtLink) * size_t(h.maxLinkCount));
     const size_t detailTris = detailMeshes + pad(sizeof(dtPolyDetail) * size_t(h.detailMeshCount)) + pad(12 * size_t(h.detailVertCount));
     const size_t bvNodes = tile.size() - sizeof(dtBVNode) * size_t(h.bvNodeCount);
+    auto firstVertex = [pad](std::vector<unsigned char>& t, float x) {
+        std::memcpy(t.data() + pad(sizeof(dtMeshHeader)), &x, sizeof x);
+    };
     struct Case {
         const char* name;
         std::function<void(std::vector<unsigned char>&)> change;
@@ -190,6 +194,16 @@ TEST(NavMeshFile, TileDataIsCheckedAgainstItsOwnHeader) {
              for (unsigned k = 0; k < d.triCount; ++k) t[detailTris + (d.triBase + k) * 4 + 3] = 0;
          },
          "no boundary edge"},
+        // Found by fuzz_navmesh too: a finite vertex at 1e38 m makes Detour's squared distances
+        // infinite, so its height query finds no nearest edge and reads through a null pointer.
+        {"a vertex far outside the tile", [&](auto& t) { firstVertex(t, 1e38f); }, "vertex 0 lies outside the tile's bounds"},
+        {"a vertex that is not a number", [&](auto& t) { firstVertex(t, std::nanf("")); }, "outside the tile's bounds"},
+        {"bounds as wide as the vertex", [&](auto& t) {
+             firstVertex(t, 1e38f);
+             header(t, [](dtMeshHeader& x) { x.bmax[0] = 1e38f; });
+         }, "bounds beyond"},
+        {"bounds wider than the tree's 16-bit steps", [&](auto& t) { header(t, [](dtMeshHeader& x) { x.bvQuantFactor = 1e4f; }); },
+         "too wide for its tree's steps"},
         {"a node skipping past the tree",
          [&](auto& t) {
              dtBVNode n;

@@ -41,6 +41,20 @@ NavMeshFileCheck refused(std::string why) {
 
 std::string navMeshFileName(std::uint64_t key) { return hex(key) + ".navmesh"; }
 
+bool isNavMeshFileName(std::string_view name, std::uint64_t* key) {
+    constexpr std::string_view kSuffix = ".navmesh", kTemporary = ".tmp";
+    if (name.ends_with(kTemporary)) name.remove_suffix(kTemporary.size());
+    if (name.size() != 16 + kSuffix.size() || !name.ends_with(kSuffix)) return false;
+    std::uint64_t v = 0;
+    for (char c : name.substr(0, 16)) {
+        const bool digit = c >= '0' && c <= '9', letter = c >= 'a' && c <= 'f';
+        if (!digit && !letter) return false;
+        v = v << 4 | std::uint64_t(digit ? c - '0' : c - 'a' + 10);
+    }
+    if (key) *key = v;
+    return true;
+}
+
 std::string encodeNavMeshFile(std::uint64_t key, const std::vector<unsigned char>& tile) {
     std::string out(kMagic, sizeof kMagic);
     put(out, kNavMeshFileVersion, 4);

@@ -13,7 +13,8 @@
 //       24     …  the tile data, and nothing after it
 // The tile data is then checked against its own header: the sizes its counts give add up to
 // the data's size, and every index (polygon vertices and neighbours, detail meshes and
-// triangles, bounding-volume nodes) stays inside its array.
+// triangles, bounding-volume nodes) stays inside its array, and every vertex lies inside the
+// tile's bounds, which stay small enough for Detour's distances and its tree's 16-bit steps.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,9 @@ constexpr std::size_t kMaxNavMeshFileBytes = 32u << 20;
 
 // "0123456789abcdef.navmesh": the name of the file of the mesh with that key, in either folder.
 std::string navMeshFileName(std::uint64_t key);
+// Whether a file name is one navMeshFileName gives, or the temporary name a write of one of
+// those uses until it is complete (NAME.tmp); such a file's key goes to *key.
+bool isNavMeshFileName(std::string_view fileName, std::uint64_t* key = nullptr);
 
 std::string encodeNavMeshFile(std::uint64_t key, const std::vector<unsigned char>& tile);
 

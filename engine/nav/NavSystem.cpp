@@ -108,6 +108,20 @@ std::optional<std::vector<unsigned char>> NavSystem::readMeshFile(const std::str
     return std::nullopt;
 }
 
+// A mesh is cached for the content it was baked from; once the content changed (an update, a
+// changed level) the old keys' files would only pile up. Only names the cache gives its own
+// files are touched: whatever else stands in the folder is not ours.
+void NavSystem::pruneCache(std::uint64_t keep) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(cacheDir_, ec), end; !ec && it != end; it.increment(ec)) {
+        std::uint64_t key = 0;
+        const std::string name = it->path().filename().string();
+        std::error_code kind, removed;
+        if (!isNavMeshFileName(name, &key) || key == keep || !it->is_regular_file(kind)) continue;
+        std::filesystem::remove(it->path(), removed);  // one that cannot go now goes at a later write
+    }
+}
+
 bool NavSystem::bake() {
     needsBake_ = false;
     for (NavAgent* a : impl_->agents) agentOff(*a);
@@ -160,6 +174,8 @@ bool NavSystem::bake() {
         std::filesystem::create_directories(cacheDir_, ec);
         if (!writeFileAtomically(cached, encodeNavMeshFile(key, data), &err))
             engine_.log().error("navigation mesh: cannot write the cache file " + cached + ": " + err);
+        else
+            pruneCache(key);
     }
     impl_->cache.emplace(key, std::move(data));
     return true;

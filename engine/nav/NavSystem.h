@@ -6,7 +6,8 @@
 // are named by what they are baked from (bakeKey: the scene's static colliders and the
 // settings), and taken, in this order, from memory (kept for the life of the system), from
 // shippedDir (the meshes the content tools bake for the content), from cacheDir (files an
-// earlier run baked), or baked then and there and written to cacheDir. A file in either folder
+// earlier run baked), or baked then and there and written to cacheDir, whose files of other
+// keys are then removed. A file in either folder
 // is used only once it has proved itself (NavMeshFile.h); a refused one costs one error line,
 // and a refused cached file is removed. A level changed since its mesh was shipped is named by
 // other content, so it is baked, never given the stale mesh.
@@ -80,6 +81,9 @@ private:
     NavBakeSettings settingsNow() const;
     // The tile of a mesh file that proves itself, or nothing (logged when refused).
     std::optional<std::vector<unsigned char>> readMeshFile(const std::string& file, std::uint64_t key, bool removeRefused);
+    // Removes the cache folder's mesh files of every key but this one.
+    void pruneCache(std::uint64_t keep);
+
     Engine& engine_;
     std::string cacheDir_, shippedDir_;
     NavBakeSettings defaults_;

@@ -7,6 +7,7 @@
 #include <DetourNavMesh.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -138,6 +139,44 @@ TEST(NavMeshFile, AWholeCacheFileIsTakenWithoutABake) {
     EXPECT_EQ(level.nav().cacheHits(), 1);
     EXPECT_TRUE(level.walks());
     EXPECT_TRUE(level.log().lines().empty());
+}
+
+// A level that changed bakes under another key; the files of the keys before it go, and nothing
+// else in the folder is touched.
+TEST(NavMeshFile, WritingAMeshRemovesTheCacheFilesOfOtherKeys) {
+    Folder cache;
+    const fs::path dir = cache.path();
+    const std::string old = engine::readFile(bakeInto(cache)).value();
+    fs::rename(cache.only(), dir / "00000000000000aa.navmesh");
+    const std::vector<std::string> ours = {"00000000000000aa.navmesh", "0123456789abcdef.navmesh.tmp"};
+    const std::vector<std::string> notOurs = {"notes.txt", "0123456789ABCDEF.navmesh", "0123456789abcdef.navmesh.bak",
+                                              "123456789abcdef.navmesh", "0123456789abcdef.navmeshes", "keep.navmesh"};
+    for (auto& n : ours) engine::writeFileAtomically((dir / n).string(), old);
+    for (auto& n : notOurs) engine::writeFileAtomically((dir / n).string(), "not a mesh");
+    fs::create_directories(dir / "fedcba9876543210.navmesh");  // a folder under our name is not ours either
+
+    Level level(cache.path());
+    level.box({20, 1.5f, 2}, {10, 3, 0.3f});
+    ASSERT_TRUE(level.nav().bake());
+    EXPECT_EQ(level.nav().bakesDone(), 1);
+    for (auto& n : ours) EXPECT_FALSE(fs::exists(dir / n)) << n;
+    for (auto& n : notOurs) EXPECT_EQ(engine::readFile((dir / n).string()), "not a mesh") << n;
+    EXPECT_TRUE(fs::is_directory(dir / "fedcba9876543210.navmesh"));
+    std::vector<std::string> added;  // besides what the test put there
+    for (auto& f : fs::directory_iterator(dir))
+        if (f.is_regular_file() && std::find(notOurs.begin(), notOurs.end(), f.path().filename()) == notOurs.end())
+            added.push_back(f.path().filename().string());
+    ASSERT_EQ(added.size(), 1u) << "only the new mesh";
+    EXPECT_EQ(fs::path(added[0]).extension(), ".navmesh");
+    EXPECT_TRUE(level.walks());
+    EXPECT_TRUE(level.log().lines().empty());
+
+    // Taken from the cache at the next start: a whole file, and nothing to remove.
+    Level again(cache.path());
+    again.box({20, 1.5f, 2}, {10, 3, 0.3f});
+    ASSERT_TRUE(again.nav().bake());
+    EXPECT_EQ(again.nav().bakesDone(), 0);
+    EXPECT_TRUE(again.log().lines().empty());
 }
 
 // Tile data that passes the checksum (sealed again after the change) must still make sense.

@@ -184,6 +184,26 @@ TEST_F(LevelGame, SixKeysLieInSixRoomsAwayFromTheStartAndEachTakesItselfOutOfRea
     EXPECT_EQ(rooms.size(), 6u);
 }
 
+// A key lies on a piece of furniture, where a person would put one down: straight below it, at
+// its own base, is the top of something standing in the room, not the floor and not a gap.
+TEST_F(LevelGame, EveryKeyRestsOnTheTopOfAPieceOfFurniture) {
+    enterLevel();
+    auto* physics = e().findSystem<engine::PhysicsSystem>();
+    ASSERT_TRUE(physics);
+    const engine::LayerMask notKeys{~(1u << tools::kKeyLayer)};
+    const auto keys = e().findAll<game::Interactable>();
+    ASSERT_EQ(keys.size(), 6u);
+    for (game::Interactable* k : keys) {
+        const Vec3 at = k->object().transform().position();
+        SCOPED_TRACE(k->object().path());
+        const auto hit = physics->raycast(at + Vec3(0, 0.05f, 0), {0, -1, 0}, 3.0f, notKeys, engine::TriggerMode::Ignore);
+        ASSERT_TRUE(hit) << "nothing at all below it";
+        EXPECT_NEAR(hit->point.y, at.y, 0.02f) << "floating above, or sunk into, what holds it";
+        EXPECT_GT(hit->point.y, 0.3f) << "on the floor";
+        EXPECT_NE(hit->collider->object().path().find("Furniture"), std::string::npos) << hit->collider->object().path();
+    }
+}
+
 TEST_F(LevelGame, NavigationReachesEveryKeyTheExitVestibuleAndThePatrolFromTheStart) {
     enterLevel();
     auto* nav = e().findSystem<engine::NavSystem>();

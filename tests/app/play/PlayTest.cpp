@@ -406,3 +406,40 @@ TEST_F(PlayRun, MoonlightShowsBetweenTheBoardsOfAWindow) {
     EXPECT_GT(window, 320 * 180 / 200) << "the gaps glow";
     EXPECT_LT(wall, window / 10) << "and only the window does";
 }
+
+// Each key, 6 m off in the flashlight's cone, shows: the same view with the key taken away
+// differs from it plainly at a handful of pixels at least (its brass and glint, and the faint
+// glow it casts on what it lies on).
+TEST_F(PlayRun, EveryKeyShowsInTheFlashlightFrom6Metres) {
+    const int w = 640, h = 360;
+    auto shoot = [&](int key, bool withKey) {
+        const std::string path = "Keys/Key" + std::to_string(key);
+        fs::path file = dir / "key.scn";
+        std::ofstream(file) << "click Canvas/BeginPanel/Play\nclick Canvas/ContinuePanel/Continue\nframes 30\ngoto " << path
+                            << " 6\nframes 30\n";
+        app::PlayHooks hooks;
+        hooks.events = [&](engine::Engine& e, int frame, std::vector<InputEvent>&) {
+            if (frame == 1 && !withKey) e.findPath(path)->setActive(false);
+        };
+        std::string shot = (dir / "key.png").string();
+        std::vector<std::string> args = {"--size", std::to_string(w) + "x" + std::to_string(h), "--script",
+                                          file.string(), "--frames", "3", "--screenshot", shot};
+        EXPECT_EQ(app::runPlay(level(), args, err, &hooks), 0) << err.str();
+        int iw = 0, ih = 0, n = 0;
+        stbi_uc* px = stbi_load(shot.c_str(), &iw, &ih, &n, 4);
+        std::vector<int> lum;
+        if (!px) return lum;
+        for (int i = 0; i < iw * ih; ++i) lum.push_back(px[i * 4] + px[i * 4 + 1] + px[i * 4 + 2]);
+        stbi_image_free(px);
+        return lum;
+    };
+    for (int key = 1; key <= 6; ++key) {
+        SCOPED_TRACE(key);
+        const std::vector<int> with = shoot(key, true), without = shoot(key, false);
+        ASSERT_EQ(with.size(), without.size());
+        ASSERT_FALSE(with.empty());
+        int plain = 0;
+        for (size_t i = 0; i < with.size(); ++i) plain += with[i] - without[i] > 90;
+        EXPECT_GE(plain, 8) << "the key's pixels that stand out";
+    }
+}

@@ -38,6 +38,11 @@ constexpr double kDoorWidth = 2.0;
 // the floor and the lintel to 0.1 m cells, and a 2.2 m opening came out too low for the agent.
 constexpr double kDoorHeight = 2.4;
 constexpr int kRoomsX = 4, kRoomsZ = 3;
+// The renderer merges static surfaces by 10 m cell, taking each face's cell from its centre, so
+// a face lying on a room boundary would join the next room's cell and cost a draw of its own
+// there. Drawn boxes that end on a boundary stop this far short of it instead: a hair no one
+// sees, and every room's surfaces stay in its own batches.
+constexpr double kShortOfBoundary = 0.002;
 
 // A straight wall on a grid line, with doorways cut into it.
 struct WallLine {
@@ -118,16 +123,20 @@ void addWall(Json& walls, const WallLine& w) {
         for (int side : {-1, 1}) {
             // Split at room boundaries so each piece faces one room.
             for (double cut = std::floor(a / 10) * 10; cut < b; cut += 10) {
-                const double pa = std::max(a, cut), pb = std::min(b, cut + 10);
+                const double pa = std::max(a, cut);
+                double pb = std::min(b, cut + 10);
                 if (pb - pa < 1e-6) continue;
                 const int along = int(std::floor((pa + pb) / 2 / 10));
                 const int room = side < 0 ? lineIndex - 1 : lineIndex;
                 const Surface* s = w.alongZ ? roomSurface(room, along) : roomSurface(along, room);
+                if (s && pb == cut + 10) pb -= kShortOfBoundary;
+                // The half on the lower side has its back on the wall's line, a boundary too.
+                const double half = kWallThickness / 2 - (s && side < 0 ? kShortOfBoundary : 0);
                 const double mid = (pa + pb) / 2, len = pb - pa, h = y1 - y0, cy = (y0 + y1) / 2;
-                const double off = w.line + side * kWallThickness / 4;
+                const double off = side > 0 ? w.line + half / 2 : w.line - (s ? kShortOfBoundary : 0) - half / 2;
                 const std::string name = std::string(w.name) + "_" + kind + std::to_string(n++);
-                walls["children"].push_back(w.alongZ ? staticBox(name, {off, cy, mid}, {kWallThickness / 2, h, len}, s, true)
-                                                     : staticBox(name, {mid, cy, off}, {len, h, kWallThickness / 2}, s, true));
+                walls["children"].push_back(w.alongZ ? staticBox(name, {off, cy, mid}, {half, h, len}, s, true)
+                                                     : staticBox(name, {mid, cy, off}, {len, h, half}, s, true));
             }
         }
     };
@@ -261,8 +270,9 @@ House buildHouse() {
     Json roomFloors = object("RoomFloors");
     for (const RoomPlan& r : roomPlans()) {
         buildRoom(r, furniture, fittings, lamps);
+        const double mid = 5 - kShortOfBoundary / 2, side = 10 - kShortOfBoundary;
         roomFloors["children"].push_back(staticBox(std::string("Floor_") + std::to_string(r.i) + std::to_string(r.j),
-                                                   {10.0 * r.i + 5, -0.05, 10.0 * r.j + 5}, {10, 0.1, 10}, &r.floor, false));
+                                                   {10.0 * r.i + mid, -0.05, 10.0 * r.j + mid}, {side, 0.1, side}, &r.floor, false));
         if (r.hasKey) h.keys.push_back({{10.0 * r.i + r.key.x, r.key.y, 10.0 * r.j + r.key.z}, r.key.yaw});
     }
     addDoorways(fittings, doors);
@@ -281,9 +291,10 @@ House buildHouse() {
     // Like the floor: one solid ceiling to bump a head on, and each room's own drawn under it.
     h.ceiling = object("Ceiling", {}, {staticBox("CeilingMain", {20, 3.1, 15}, {40.5, 0.2, 30.5}, nullptr, true),
                                        staticBox("CeilingVestibule", {kExitX, 3.1, 32.5}, {5, 0.2, 4.5}, &ceiling, true)});
+    const double mid = 5 - kShortOfBoundary / 2, side = 10 - kShortOfBoundary;
     for (const RoomPlan& r : roomPlans())
         h.ceiling["children"].push_back(staticBox(std::string("Ceiling_") + std::to_string(r.i) + std::to_string(r.j),
-                                                  {10.0 * r.i + 5, 3.05, 10.0 * r.j + 5}, {10, 0.1, 10}, &r.ceiling, false));
+                                                  {10.0 * r.i + mid, 3.05, 10.0 * r.j + mid}, {side, 0.1, side}, &r.ceiling, false));
     h.exitDoor = buildExitDoor();
     h.exitVolume = buildExit();
 

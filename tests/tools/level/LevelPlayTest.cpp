@@ -30,6 +30,8 @@
 #include "game/progress/StaticNameController.h"
 #include "engine/core/FileIO.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/StaticGeometry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "tools/level/LevelGenerator.h"
@@ -202,6 +204,25 @@ TEST_F(LevelGame, EveryKeyRestsOnTheTopOfAPieceOfFurniture) {
         EXPECT_GT(hit->point.y, 0.3f) << "on the floor";
         EXPECT_NE(hit->collider->object().path().find("Furniture"), std::string::npos) << hit->collider->object().path();
     }
+}
+
+// The renderer merges static surfaces by cell, each face by the cell of its centre. A wall,
+// floor or ceiling box with a face on a room boundary puts that face in the neighbour's cell,
+// where its surface costs a draw of its own: every face of every drawn static box must fall in
+// the cell of the box itself.
+TEST_F(LevelGame, EveryDrawnStaticBoxStaysInOneCell) {
+    enterLevel();
+    auto cell = [](float v) { return int(std::floor(v / engine::kStaticCellSize)); };
+    int boxes = 0;
+    e().forEachComponent<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
+        if (!r.isStatic || r.mesh != engine::MeshShape::Box) return;
+        ++boxes;
+        const engine::Transform& t = r.object().transform();
+        const Vec3 c = t.position(), half = t.lossyScale() * 0.5f;
+        for (float x : {c.x - half.x, c.x + half.x}) EXPECT_EQ(cell(x), cell(c.x)) << r.object().path();
+        for (float z : {c.z - half.z, c.z + half.z}) EXPECT_EQ(cell(z), cell(c.z)) << r.object().path();
+    });
+    EXPECT_GT(boxes, 100) << "the walls, floors and ceilings";
 }
 
 TEST_F(LevelGame, NavigationReachesEveryKeyTheExitVestibuleAndThePatrolFromTheStart) {

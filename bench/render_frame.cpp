@@ -1,10 +1,12 @@
 // The desktop game on Mesa's software renderer (SDL's offscreen driver when there is no display).
 //
-// FrameAt720p: a minute of play at 1280 x 720 — the autonomous player going through the level
-// from its begin panel — each frame the game's update, the drawing and the swap, with the
-// renderer's one-frame queue bounding how far the rasteriser may lag. Reports the median and
-// the 99th percentile of the frame, the most draw calls and triangles of the scene in any frame
-// of it (its busiest view), and the process's peak resident memory after it.
+// FrameAt720p / FrameAt360p: a minute of play at 1280 x 720 (and at 640 x 360) — the autonomous
+// player going through the level from its begin panel — each frame the game's update, the
+// drawing and the swap, with the renderer's one-frame queue bounding how far the rasteriser may
+// lag. Reports the median and the 99th percentile of the frame, the CPU time of the whole
+// process per frame (the rasteriser's threads included: on a shared machine the steadier
+// figure), the most draw calls and triangles of the scene in any frame of it (its busiest view),
+// and the process's peak resident memory after it.
 //
 // StartToFirstFrame: a fresh `grimby play` process, from the fork to the moment it says its
 // first frame is finished (the screenshot written after that is not timed), for the start-up
@@ -63,7 +65,13 @@ double percentile(std::vector<double> v, double q) {
     return v[std::min(i, v.size() - 1)];
 }
 
-void BM_FrameAt720p(benchmark::State& state) {
+double processCpuSeconds() {
+    struct rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+void frameOfPlay(benchmark::State& state, int width, int height) {
     quietDefaults();
     const int frames = int(state.range(0));
     std::string data = freshDir("frame");
@@ -73,8 +81,8 @@ void BM_FrameAt720p(benchmark::State& state) {
 
     engine::platform::Window window;
     engine::platform::WindowOptions wo;
-    wo.width = 1280;
-    wo.height = 720;
+    wo.width = width;
+    wo.height = height;
     wo.hidden = true;
     wo.vsync = false;
     std::string why;
@@ -92,7 +100,7 @@ void BM_FrameAt720p(benchmark::State& state) {
         state.SkipWithError(("renderer: " + why).c_str());
         return;
     }
-    if (auto* ui = e.findSystem<engine::UiSystem>()) ui->screenSize = engine::Vec2(1280, 720);
+    if (auto* ui = e.findSystem<engine::UiSystem>()) ui->screenSize = engine::Vec2(float(width), float(height));
     if (!game.start()) {
         state.SkipWithError("the level did not load");
         return;
@@ -106,6 +114,7 @@ void BM_FrameAt720p(benchmark::State& state) {
     std::vector<double> ms;
     ms.reserve(size_t(frames));
     int meshes = 0, drawCalls = 0, triangles = 0;
+    const double cpu0 = processCpuSeconds();
     for (auto _ : state) {
         for (int i = 0; i < frames; ++i) {
             auto t0 = Clock::now();
@@ -114,7 +123,7 @@ void BM_FrameAt720p(benchmark::State& state) {
             std::vector<engine::OverlayDraw> draws;
             if (overlay) {
                 overlay->update(e.clock().realTime());
-                draws = overlay->draws(engine::Vec2(1280, 720));
+                draws = overlay->draws(engine::Vec2(float(width), float(height)));
             }
             renderer.drawFrame(window.width(), window.height(), &draws);
             window.swap();
@@ -126,11 +135,13 @@ void BM_FrameAt720p(benchmark::State& state) {
         }
         renderer.finish();
     }
+    const double cpuMsPerFrame = (processCpuSeconds() - cpu0) * 1000.0 / double(std::max(frames, 1));
     struct rusage ru {};
     getrusage(RUSAGE_SELF, &ru);
     state.counters["median_ms"] = percentile(ms, 0.5);
     state.counters["p99_ms"] = percentile(ms, 0.99);
     state.counters["max_ms"] = percentile(ms, 1.0);
+    state.counters["cpu_ms_per_frame"] = cpuMsPerFrame;
     state.counters["meshes"] = meshes;
     state.counters["draw_calls_max"] = drawCalls;
     state.counters["triangles_max"] = triangles;
@@ -141,8 +152,11 @@ void BM_FrameAt720p(benchmark::State& state) {
     std::error_code ec;
     fs::remove_all(data, ec);
 }
+void BM_FrameAt720p(benchmark::State& state) { frameOfPlay(state, 1280, 720); }
+void BM_FrameAt360p(benchmark::State& state) { frameOfPlay(state, 640, 360); }
 // A minute of game time at 60 frames a second.
 BENCHMARK(BM_FrameAt720p)->Arg(3600)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FrameAt360p)->Arg(3600)->Iterations(1)->Unit(benchmark::kSecond);
 
 std::string grimbyBinary() {
     if (const char* b = std::getenv("GRIMBY_BIN")) return b;

@@ -32,6 +32,7 @@ struct Group {
     const void* lastMember = nullptr;  // so that each renderer counts once in a batch
     std::vector<StaticVertex> vertices;
     std::vector<std::uint32_t> indices;
+    std::vector<StaticBox> pieces;  // one per member
     bool any = false;
 };
 
@@ -58,6 +59,18 @@ public:
         return g;
     }
 
+    // Counts the renderer into the group once and grows its piece by these bounds.
+    static void member(Group& g, const void* who, Vec3 lo, Vec3 hi) {
+        if (g.lastMember != who) {
+            ++g.batch.members;
+            g.pieces.push_back({lo, hi});
+        } else {
+            g.pieces.back().lo = glm::min(g.pieces.back().lo, lo);
+            g.pieces.back().hi = glm::max(g.pieces.back().hi, hi);
+        }
+        g.lastMember = who;
+    }
+
     int cellOf(float v) const { return int(std::floor(v / cell_)); }
 
     // Each group is freed as soon as it is copied out, so the level's geometry is never held
@@ -72,11 +85,15 @@ public:
             const auto base = std::uint32_t(out.vertices.size());
             g.batch.firstIndex = std::uint32_t(out.indices.size());
             g.batch.indexCount = std::uint32_t(g.indices.size());
+            g.batch.firstPiece = std::uint32_t(out.pieces.size());
+            g.batch.pieceCount = std::uint32_t(g.pieces.size());
+            out.pieces.insert(out.pieces.end(), g.pieces.begin(), g.pieces.end());
             out.vertices.insert(out.vertices.end(), g.vertices.begin(), g.vertices.end());
             for (std::uint32_t i : g.indices) out.indices.push_back(base + i);
             out.batches.push_back(std::move(g.batch));
             g.vertices = {};
             g.indices = {};
+            g.pieces = {};
         }
         groups_.clear();
         return out;
@@ -135,8 +152,7 @@ void addShape(Builder& b, const MeshRenderer& m, const Mat4& world, Vec3 scale) 
         const auto base = std::uint32_t(g.vertices.size());
         for (int i = 0; i < 4; ++i) g.vertices.push_back(vertex(w[i], n, uv[i] * repeats, mat.color));
         for (int i : {0, 1, 2, 0, 2, 3}) g.indices.push_back(base + std::uint32_t(i));
-        if (g.lastMember != &m) ++g.batch.members;
-        g.lastMember = &m;
+        Builder::member(g, &m, lo, hi);
     }
 }
 
@@ -185,8 +201,7 @@ void addModel(Builder& b, const ModelRenderer& r, const Model& model, const Mat4
                 g.vertices.push_back(vertex(positions[i], n, Vec2(v.uv.x, -v.uv.y), colour));
             }
             for (std::uint32_t i : prim.indices) g.indices.push_back(base + i);
-            if (g.lastMember != &r) ++g.batch.members;
-            g.lastMember = &r;
+            Builder::member(g, &r, lo, hi);
         }
     }
     (void)keep;

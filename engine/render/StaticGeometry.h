@@ -24,6 +24,10 @@ struct StaticVertex {
     std::uint8_t color[4];  // the material's colour (its emissive colour for glowing surfaces), 0..255
 };
 
+struct StaticBox {
+    Vec3 lo{0}, hi{0};
+};
+
 struct StaticBatch {
     std::string texture;                    // resource path; empty for an embedded picture or none
     const DecodedImage* embedded = nullptr; // a model's own picture, kept alive by StaticGeometry::models
@@ -34,6 +38,7 @@ struct StaticBatch {
     bool doubleSided = false;               // drawn from behind too; else back faces are culled
     Vec3 boundsMin{0}, boundsMax{0};        // world box around its triangles
     std::uint32_t firstIndex = 0, indexCount = 0;
+    std::uint32_t firstPiece = 0, pieceCount = 0;  // in StaticGeometry::pieces: a box per member
     int members = 0;                        // renderers that put triangles into it
 };
 
@@ -41,6 +46,9 @@ struct StaticGeometry {
     std::vector<StaticVertex> vertices;
     std::vector<std::uint32_t> indices;  // into vertices, three a triangle
     std::vector<StaticBatch> batches;
+    // The world box of each member's triangles in a batch, batch by batch: what a light must
+    // reach to light any of the batch (its own box may span a whole room).
+    std::vector<StaticBox> pieces;
     std::vector<std::shared_ptr<const Model>> models;  // what the batches' pictures live in
     int members = 0;                                    // static renderers merged
 };

@@ -1,6 +1,7 @@
 #include "engine/render/gl/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -85,7 +86,44 @@ struct GpuModel {
 
 struct Program {
     GLuint id = 0;
+    bool failed = false;  // its link failed once; not tried again
     std::unordered_map<std::string, GLint> uniforms;
+    unsigned stamp = 0;      // the frame its frame-wide uniforms were last set for
+    std::vector<int> sent;   // the lights its uniforms hold now
+};
+
+// What a scene program is built for (the lines of the shader it keeps).
+enum SceneFeature : unsigned {
+    kCutout = 1u << 0,
+    kLit = 1u << 1,
+    kGlint = 1u << 2,
+    kFlat = 1u << 3,
+    kFog = 1u << 4,
+    kPost = 1u << 5,
+    kSceneVariants = 1u << 6,
+};
+constexpr std::pair<unsigned, const char*> kSceneFeatures[] = {
+    {kCutout, "CUTOUT"}, {kLit, "LIT"}, {kGlint, "GLINT"}, {kFlat, "FLAT"}, {kFog, "FOG"}, {kPost, "POST"}};
+const std::initializer_list<const char*> kSceneAttributes = {"aPos", "aNormal", "aUV", "aAxisU", "aAxisV", "aColor"};
+
+// One draw of the scene: a merged static batch, one primitive of a moving model, or a
+// primitive shape.
+struct DrawItem {
+    enum Kind : std::uint8_t { Static, Model, Mesh } kind = Static;
+    unsigned features = 0;
+    float order = 0;  // nearest first
+    int index = 0;    // the batch, or the model's range
+    GpuModel* model = nullptr;
+    const Span* span = nullptr;
+    Mat4 world{1};
+    Vec3 scale{1};
+    Vec3 lo{0}, hi{0};            // world bounds
+    Vec3 lightLo{0}, lightHi{0};  // the box its lights are chosen by (primitives)
+    GLuint tex = 0;
+    Vec4 color{1};
+    Vec2 tiling{1};
+    float invTile = 0, cutoff = 0, glint = 0;
+    bool cull = true;
 };
 
 }  // namespace
@@ -94,7 +132,10 @@ struct Renderer::Impl {
     Engine& engine;
     Api gl;
     bool ok = false;
-    Program scene, ui, post;
+    std::array<Program, kSceneVariants> scenePrograms;
+    Program ui, backgroundProgram;
+    unsigned frameStamp = 0;
+    Vec3 background{0};  // the clear colour of the frame being drawn
     GLuint meshVao = 0, meshVbo = 0, uiVao = 0, uiVbo = 0, postVao = 0, postVbo = 0;
     Span box, quad, plane, enemyPicture;
     GLuint white = 0;
@@ -118,9 +159,10 @@ struct Renderer::Impl {
     bool staticsBuilt = false;
     GLuint staticVao = 0, staticVbo = 0, staticIbo = 0;
     // Per-frame lists kept between frames, so that drawing allocates nothing once warm.
-    struct L { Vec4 pos, dir, color, cone; float rank; };
+    struct L { Vec4 pos, dir, color, cone; float rank; float sinOuter; };
     std::vector<L> lights;
-    std::vector<int> chosen, sent;
+    std::vector<int> chosen;
+    std::vector<DrawItem> items;
 
     explicit Impl(Engine& e) : engine(e), models(e) {}
 
@@ -143,14 +185,16 @@ struct Renderer::Impl {
         gl.DeleteBuffers(3, bufs);
         GLuint vaos[] = {meshVao, uiVao, postVao};
         gl.DeleteVertexArrays(3, vaos);
-        gl.DeleteProgram(scene.id);
+        for (Program& p : scenePrograms)
+            if (p.id) gl.DeleteProgram(p.id);
         gl.DeleteProgram(ui.id);
-        gl.DeleteProgram(post.id);
+        gl.DeleteProgram(backgroundProgram.id);
     }
 
-    GLuint compile(GLenum kind, const char* body, std::string* error) {
+    // `prelude` comes between the version line and the body.
+    GLuint compile(GLenum kind, const char* body, const std::string& prelude, std::string* error) {
         std::string header = gl.es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-        std::string src = header + body;
+        std::string src = header + prelude + body;
         const char* p = src.c_str();
         GLuint s = gl.CreateShader(kind);
         gl.ShaderSource(s, 1, &p, nullptr);
@@ -168,9 +212,10 @@ struct Renderer::Impl {
     }
 
     bool link(Program& prog, const char* vs, const char* fs, std::initializer_list<const char*> attributes,
-              std::initializer_list<const char*> uniforms, std::string* error) {
-        GLuint v = compile(GL_VERTEX_SHADER, vs, error);
-        GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, error) : 0;
+              std::initializer_list<const char*> uniforms, std::string* error, const std::string& defines = {},
+              bool effects = false) {
+        GLuint v = compile(GL_VERTEX_SHADER, vs, defines, error);
+        GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, effects ? defines + shaders::kPostEffects : defines, error) : 0;
         if (!v || !f) {
             if (v) gl.DeleteShader(v);
             return false;
@@ -207,9 +252,12 @@ struct Renderer::Impl {
             if (error) *error = std::string("OpenGL function missing: ") + miss;
             return false;
         }
-        if (!link(scene, shaders::kSceneVertex, shaders::kSceneFragment, {"aPos", "aNormal", "aUV", "aAxisU", "aAxisV", "aColor"}, {}, error) ||
+        // The most common surface (lit, in fog, under the frame's effects) is built now, so that
+        // a shader the driver refuses stops the renderer here with its reason.
+        if (!link(scenePrograms[kLit | kFog | kPost], shaders::kSceneVertex, shaders::kSceneFragment, kSceneAttributes, {}, error,
+                  "#define LIT\n#define FOG\n#define POST\n", true) ||
             !link(ui, shaders::kUiVertex, shaders::kUiFragment, {"aPos", "aUV", "aColor"}, {}, error) ||
-            !link(post, shaders::kPostVertex, shaders::kPostFragment, {"aPos"}, {}, error))
+            !link(backgroundProgram, shaders::kBackgroundVertex, shaders::kBackgroundFragment, {"aPos"}, {}, error, {}, true))
             return false;
 
         std::vector<MeshVertex> v;
@@ -361,12 +409,78 @@ struct Renderer::Impl {
         return &g;
     }
 
-    void drawScene(int width, int height) {
+    // Whether a light can add anything to a box: within its range and, for a spot, within its
+    // cone (taken round the box's bounding sphere). Where this says no, the shader would add
+    // exactly nothing for it.
+    static bool reaches(const L& l, Vec3 lo, Vec3 hi) {
+        if (l.pos.w > 1.5f) return true;
+        const Vec3 p(l.pos);
+        if (glm::length(glm::clamp(p, lo, hi) - p) > l.dir.w) return false;
+        if (l.pos.w > 0.5f) return true;
+        const Vec3 v = (lo + hi) * 0.5f - p;
+        const float radius = glm::length(hi - lo) * 0.5f;
+        const float along = glm::dot(v, Vec3(l.dir));
+        if (along < -radius) return false;
+        const float across = std::sqrt(std::max(glm::dot(v, v) - along * along, 0.0f));
+        return l.cone.x * across - along * l.sinOuter <= radius;
+    }
+    // The same for a merged batch: its box, then the boxes of the renderers in it, so that a
+    // lamp reaching one wall of a room's batch is not paid for by all the room's furniture.
+    static bool mayLight(const L& l, Vec3 lo, Vec3 hi, const StaticBox* pieces, size_t count) {
+        if (!reaches(l, lo, hi)) return false;
+        if (count == 0 || l.pos.w > 1.5f) return true;
+        for (size_t i = 0; i < count; ++i)
+            if (reaches(l, pieces[i].lo, pieces[i].hi)) return true;
+        return false;
+    }
+
+    // The frame's tint, vignette and grain: the strongest of the active volumes.
+    struct Effects {
+        float vignette = 0, grain = 0;
+        Vec3 tint{1};
+        bool any() const { return vignette > 0 || grain > 0 || tint != Vec3(1); }
+    };
+    Effects effectsOfFrame() {
+        Effects fx;
+        engine.forEachComponent<PostProcessVolume>([&](PostProcessVolume& v) {
+            if (!v.isActiveAndEnabled()) return;
+            fx.vignette = std::max(fx.vignette, std::clamp(v.vignette, 0.0f, 1.0f));
+            fx.grain = std::max(fx.grain, std::clamp(v.grain, 0.0f, 1.0f));
+            fx.tint *= glm::clamp(v.tint, Vec3(0), Vec3(1));
+        });
+        return fx;
+    }
+
+    void setEffects(Program& p, const Effects& fx, int width, int height) {
+        gl.Uniform2f(u(p, "uScreen"), float(width), float(height));
+        gl.Uniform1f(u(p, "uSeed"), float(frame % 97));
+        gl.Uniform1f(u(p, "uVignette"), fx.vignette);
+        gl.Uniform1f(u(p, "uGrain"), fx.grain);
+        gl.Uniform3f(u(p, "uTint"), fx.tint.x, fx.tint.y, fx.tint.z);
+    }
+
+    // The scene program for one kind of surface, linked the first time a frame needs it.
+    Program* sceneProgram(unsigned features) {
+        Program& p = scenePrograms[features];
+        if (p.id || p.failed) return p.id ? &p : nullptr;
+        std::string defines, why;
+        for (const auto& [bit, name] : kSceneFeatures)
+            if (features & bit) defines += std::string("#define ") + name + "\n";
+        if (!link(p, shaders::kSceneVertex, shaders::kSceneFragment, kSceneAttributes, {}, &why, defines, true)) {
+            p.failed = true;
+            engine.log().error("renderer: a scene shader did not build; its surfaces are not drawn: " + why);
+            return nullptr;
+        }
+        return &p;
+    }
+
+    void drawScene(int width, int height, const Effects& fx) {
         RenderSettings defaults;
         RenderSettings* settings = RenderSettings::current(engine);
         const RenderSettings& s = settings ? *settings : defaults;
         gl.ClearColor(s.clearColor.x, s.clearColor.y, s.clearColor.z, 1);
         gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        background = s.clearColor;
         Camera* cam = Camera::main(engine);
         if (!cam || !cam->object().activeInHierarchy()) return;
 
@@ -402,13 +516,123 @@ struct Renderer::Impl {
             if (cosInner - cosOuter < 1e-3f) cosInner = cosOuter + 1e-3f;  // smoothstep needs an edge
             float rank = l->kind == LightType::Directional ? -1 : glm::length(p - camPos) - l->range;
             lights.push_back({Vec4(p, float(int(l->kind))), Vec4(d, std::max(l->range, 0.01f)),
-                              Vec4(l->color * l->intensity, 1), Vec4(cosOuter, cosInner, 0, 0), rank});
+                              Vec4(l->color * l->intensity, 1), Vec4(cosOuter, cosInner, 0, 0), rank,
+                              std::sin(glm::radians(outer))});
         });
         // Whatever a light reaches from beyond the fog's end is fog-coloured anyway.
         if (fogOn)
             lights.erase(std::remove_if(lights.begin(), lights.end(), [&](const L& l) { return l.rank > fogEnd; }), lights.end());
         std::stable_sort(lights.begin(), lights.end(), [](const L& a, const L& b) { return a.rank < b.rank; });
         stats->lights = int(std::min(lights.size(), size_t(kMaxLights)));
+
+        if (!staticsBuilt || staticSignature(engine) != staticsSignature) {
+            staticsSignature = staticSignature(engine);
+            rebuildStatics();
+        }
+
+        // What this frame draws, gathered first so that it can go nearest first: a software
+        // rasteriser shades only the pixels that pass the depth test, so a near wall drawn
+        // early saves shading everything behind it.
+        const Frustum frustum(viewProj);
+        items.clear();
+        auto nearness = [&](Vec3 lo, Vec3 hi) {
+            return glm::length(glm::clamp(camPos, lo, hi) - camPos) * 1024.0f + glm::length((lo + hi) * 0.5f - camPos);
+        };
+        const unsigned lit = fullBright ? 0u : kLit | (fogOn ? kFog : 0u);
+        const unsigned post = fx.any() ? kPost : 0u;
+        for (size_t i = 0; i < statics.batches.size(); ++i) {
+            const StaticBatch& b = statics.batches[i];
+            if (b.indexCount == 0 || !frustum.mayShow(b.boundsMin, b.boundsMax)) continue;
+            DrawItem d;
+            d.kind = DrawItem::Static;
+            d.index = int(i);
+            d.lo = b.boundsMin;
+            d.hi = b.boundsMax;
+            d.tex = staticTextures[i];
+            d.cutoff = b.cutoff;
+            d.glint = b.emissive ? 0 : b.glint;
+            d.cull = !b.doubleSided;
+            d.features = post | (b.cutoff > 0 ? kCutout : 0u) |
+                         (b.emissive ? 0u : lit | (lit && d.glint > 0 ? kGlint : 0u));
+            d.order = nearness(d.lo, d.hi);
+            items.push_back(d);
+        }
+        // Models that move: each primitive under its object's and its part's transforms.
+        engine.forEachComponent<ModelRenderer>([&](ModelRenderer& r) {
+            if (r.isStatic || !r.isActiveAndEnabled() || r.model.empty()) return;
+            GpuModel* g = gpuModel(r.model);
+            if (!g) return;
+            const Transform& t = r.object().transform();
+            const Mat4 world = glm::translate(Mat4(1), offsetOf(r.object())) * t.worldMatrix();
+            Vec3 lo, hi;
+            transformBounds(world, g->model->boundsMin, g->model->boundsMax, lo, hi);
+            if (!frustum.mayShow(lo, hi)) return;
+            const float order = nearness(lo, hi);
+            const Vec3 scale = t.lossyScale();
+            for (size_t k = 0; k < g->ranges.size(); ++k) {
+                const GpuModel::Range& range = g->ranges[k];
+                ModelMaterial mat;
+                if (range.material >= 0) mat = g->model->materials[size_t(range.material)];
+                const bool glows = mat.emissive != Vec3(0);
+                DrawItem d;
+                d.kind = DrawItem::Model;
+                d.model = g;
+                d.index = int(k);
+                d.world = world * g->model->parts[size_t(range.part)].transform;
+                d.scale = scale;
+                d.lo = lo;
+                d.hi = hi;
+                d.tex = mat.texture >= 0 ? g->textures[size_t(mat.texture)] : 0;
+                d.color = glows ? Vec4(mat.emissive, 1) : mat.baseColor * r.color;
+                d.cutoff = mat.alphaCutoff;
+                d.glint = glows ? 0 : mat.metallic;
+                d.cull = !mat.doubleSided;
+                d.features = post | (d.cutoff > 0 ? kCutout : 0u) |
+                             (glows ? 0u : lit | (lit && d.glint > 0 ? kGlint : 0u));
+                d.order = order;
+                items.push_back(d);
+            }
+            ++stats->meshes;
+        });
+        // The primitives that move or were not marked static, one draw each.
+        engine.forEachComponent<MeshRenderer>([&](MeshRenderer& m) {
+            if (m.isStatic && m.mesh != MeshShape::Billboard) return;
+            if (!m.isActiveAndEnabled()) return;
+            const Transform& t = m.object().transform();
+            DrawItem d;
+            d.kind = DrawItem::Mesh;
+            d.world = glm::translate(Mat4(1), offsetOf(m.object())) * t.worldMatrix();
+            transformBounds(d.world, Vec3(-0.5f), Vec3(0.5f), d.lo, d.hi);
+            if (!frustum.mayShow(d.lo, d.hi)) return;
+            const Material& mat = m.material;
+            const bool billboard = m.mesh == MeshShape::Billboard;
+            d.scale = t.lossyScale();
+            d.tex = sceneTextures.forPath(mat.texture);
+            d.color = mat.color;
+            d.tiling = mat.tiling;
+            d.invTile = mat.tileSize > 0 ? 1.0f / mat.tileSize : 0.0f;
+            d.cutoff = billboard || mat.alphaCutoff > 0 ? std::clamp(mat.alphaCutoff, 0.0f, 1.0f) : 0.0f;
+            d.span = m.mesh == MeshShape::Box         ? &box
+                     : m.mesh == MeshShape::Plane     ? &plane
+                     : m.mesh == MeshShape::Billboard ? &enemyPicture
+                                                      : &quad;
+            d.cull = m.mesh == MeshShape::Box;
+            // The lights of a primitive are chosen by its box, as wide as its transform.
+            const Vec3 half = (glm::abs(Vec3(d.world[0])) + glm::abs(Vec3(d.world[1])) + glm::abs(Vec3(d.world[2]))) * 0.5f;
+            d.lightLo = Vec3(d.world[3]) - half;
+            d.lightHi = Vec3(d.world[3]) + half;
+            d.features = post | (d.cutoff > 0 ? kCutout : 0u) |
+                         (mat.emissive ? 0u : lit | (billboard ? kFlat : 0u));
+            d.order = nearness(d.lo, d.hi);
+            items.push_back(d);
+            ++stats->meshes;
+        });
+        // Cut-out surfaces last: they are shaded before their depth is known, so they gain
+        // from everything opaque already standing in front of them.
+        std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+            const bool ca = (a.features & kCutout) != 0, cb = (b.features & kCutout) != 0;
+            return ca != cb ? cb : a.order < b.order;
+        });
 
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthFunc(GL_LEQUAL);
@@ -425,193 +649,134 @@ struct Renderer::Impl {
             culling = on;
         };
         gl.Disable(GL_BLEND);
-        const Frustum frustum(viewProj);
-        if (!staticsBuilt || staticSignature(engine) != staticsSignature) {
-            staticsSignature = staticSignature(engine);
-            rebuildStatics();
-        }
-        gl.UseProgram(scene.id);
-        gl.BindVertexArray(meshVao);
-        gl.UniformMatrix4fv(u(scene, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        Vec3 ambient = fullBright ? Vec3(1) : s.ambientColor;
-        gl.Uniform3f(u(scene, "uAmbient"), ambient.x, ambient.y, ambient.z);
-        gl.Uniform3f(u(scene, "uCamPos"), camPos.x, camPos.y, camPos.z);
-        gl.Uniform3f(u(scene, "uFogColor"), s.fogColor.x, s.fogColor.y, s.fogColor.z);
-        gl.Uniform2f(u(scene, "uFog"), s.fogStart, std::max(s.fogEnd, s.fogStart + 0.01f));
-        gl.Uniform1i(u(scene, "uFogOn"), fullBright ? 0 : 1);
-        gl.Uniform1i(u(scene, "uTex"), 0);
-        gl.Uniform1f(u(scene, "uGamma"), 1.0f / std::clamp(s.brightness, 0.25f, 4.0f));
-        // Each mesh is lit only by the (nearest kMaxLights) lights whose range reaches its
-        // bounds: every light costs every pixel of a software-rasterised frame.
-        sent.assign(1, -1);
-        auto lightForBox = [&](Vec3 centre, Vec3 half) {
+        gl.ActiveTexture(GL_TEXTURE0);
+        // The merged statics and the primitives carry no colour of their own per vertex.
+        gl.VertexAttrib4f(5, 1, 1, 1, 1);
+
+        const Vec3 ambient = fullBright ? Vec3(1) : s.ambientColor;
+        const float gamma = 1.0f / std::clamp(s.brightness, 0.25f, 4.0f);
+        ++frameStamp;
+        Program* current = nullptr;
+        auto useProgram = [&](unsigned features) {
+            Program* p = sceneProgram(features);
+            if (!p) return false;
+            if (p == current) return true;
+            current = p;
+            gl.UseProgram(p->id);
+            if (p->stamp == frameStamp) return true;
+            p->stamp = frameStamp;
+            gl.UniformMatrix4fv(u(*p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+            gl.Uniform3f(u(*p, "uAmbient"), ambient.x, ambient.y, ambient.z);
+            gl.Uniform3f(u(*p, "uCamPos"), camPos.x, camPos.y, camPos.z);
+            gl.Uniform3f(u(*p, "uFogColor"), s.fogColor.x, s.fogColor.y, s.fogColor.z);
+            gl.Uniform2f(u(*p, "uFog"), s.fogStart, fogEnd);
+            gl.Uniform1i(u(*p, "uTex"), 0);
+            gl.Uniform1f(u(*p, "uGamma"), gamma);
+            gl.Uniform1i(u(*p, "uLightCount"), 0);
+            if (features & kPost) setEffects(*p, fx, width, height);
+            p->sent.clear();
+            return true;
+        };
+        // Each surface is lit only by the (nearest kMaxLights) lights that can reach it: every
+        // light costs every pixel of a software-rasterised frame.
+        auto lightForBox = [&](Program& p, Vec3 lo, Vec3 hi, const StaticBox* pieces, size_t pieceCount) {
             chosen.clear();
-            if (fullBright) return;
-            for (size_t i = 0; i < lights.size() && chosen.size() < size_t(kMaxLights); ++i) {
-                const L& l = lights[i];
-                bool directional = l.pos.w > 1.5f;
-                Vec3 nearest = glm::clamp(Vec3(l.pos), centre - half, centre + half);
-                if (directional || glm::length(nearest - Vec3(l.pos)) <= l.dir.w) chosen.push_back(int(i));
-            }
-            if (chosen == sent) return;
-            sent = chosen;
+            for (size_t i = 0; i < lights.size() && chosen.size() < size_t(kMaxLights); ++i)
+                if (mayLight(lights[i], lo, hi, pieces, pieceCount)) chosen.push_back(int(i));
+            if (chosen == p.sent) return;
+            p.sent = chosen;
             Vec4 lp[kMaxLights], ld[kMaxLights], lc[kMaxLights], lk[kMaxLights];
             GLsizei n = GLsizei(chosen.size());
             for (GLsizei i = 0; i < n; ++i) {
                 const L& l = lights[size_t(chosen[size_t(i)])];
                 lp[i] = l.pos, ld[i] = l.dir, lc[i] = l.color, lk[i] = l.cone;
             }
-            gl.Uniform1i(u(scene, "uLightCount"), int(n));
+            gl.Uniform1i(u(p, "uLightCount"), int(n));
             if (n == 0) return;
-            gl.Uniform4fv(u(scene, "uLightPos"), n, glm::value_ptr(lp[0]));
-            gl.Uniform4fv(u(scene, "uLightDir"), n, glm::value_ptr(ld[0]));
-            gl.Uniform4fv(u(scene, "uLightColor"), n, glm::value_ptr(lc[0]));
-            gl.Uniform4fv(u(scene, "uLightCone"), n, glm::value_ptr(lk[0]));
+            gl.Uniform4fv(u(p, "uLightPos"), n, glm::value_ptr(lp[0]));
+            gl.Uniform4fv(u(p, "uLightDir"), n, glm::value_ptr(ld[0]));
+            gl.Uniform4fv(u(p, "uLightColor"), n, glm::value_ptr(lc[0]));
+            gl.Uniform4fv(u(p, "uLightCone"), n, glm::value_ptr(lk[0]));
         };
-        auto lightFor = [&](const Mat4& model) {
-            lightForBox(Vec3(model[3]), (glm::abs(Vec3(model[0])) + glm::abs(Vec3(model[1])) + glm::abs(Vec3(model[2]))) * 0.5f);
-        };
-        if (fullBright) gl.Uniform1i(u(scene, "uLightCount"), 0);
-        gl.ActiveTexture(GL_TEXTURE0);
 
-        // The merged statics: a batch per cell and surface, left out when its cell is out of view.
-        gl.BindVertexArray(staticVao);
-        gl.Uniform3f(u(scene, "uScale"), 1, 1, 1);
-        gl.Uniform2f(u(scene, "uTiling"), 1, 1);
-        gl.Uniform1f(u(scene, "uInvTile"), 0);
-        gl.Uniform4f(u(scene, "uColor"), 1, 1, 1, 1);
-        gl.Uniform1i(u(scene, "uFlat"), 0);
         const Mat4 identity(1);
-        gl.UniformMatrix4fv(u(scene, "uModel"), 1, GL_FALSE, glm::value_ptr(identity));
-        for (size_t i = 0; i < statics.batches.size(); ++i) {
-            const StaticBatch& b = statics.batches[i];
-            if (b.indexCount == 0 || !frustum.mayShow(b.boundsMin, b.boundsMax)) continue;
-            lightForBox((b.boundsMin + b.boundsMax) * 0.5f, (b.boundsMax - b.boundsMin) * 0.5f);
-            const GLuint tex = staticTextures[i];
-            gl.BindTexture(GL_TEXTURE_2D, tex ? tex : white);
-            gl.Uniform1i(u(scene, "uHasTex"), tex ? 1 : 0);
-            gl.Uniform1f(u(scene, "uCutoff"), b.cutoff);
-            gl.Uniform1i(u(scene, "uEmissive"), b.emissive ? 1 : 0);
-            gl.Uniform1f(u(scene, "uGlint"), b.glint);
-            cullBackFaces(!b.doubleSided);
-            gl.DrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(std::uint32_t)));
-            ++stats->drawCalls;
-            stats->triangles += int(b.indexCount / 3);
-            stats->meshes += b.members;
-        }
-        gl.Uniform1f(u(scene, "uGlint"), 0);
-
-        // Models that move: each primitive under its object's and its part's transforms.
-        gl.VertexAttrib4f(5, 1, 1, 1, 1);
-        engine.forEachComponent<ModelRenderer>([&](ModelRenderer& r) {
-            if (r.isStatic || !r.isActiveAndEnabled() || r.model.empty()) return;
-            GpuModel* g = gpuModel(r.model);
-            if (!g) return;
-            const Transform& t = r.object().transform();
-            const Mat4 world = glm::translate(Mat4(1), offsetOf(r.object())) * t.worldMatrix();
-            Vec3 lo, hi;
-            transformBounds(world, g->model->boundsMin, g->model->boundsMax, lo, hi);
-            if (!frustum.mayShow(lo, hi)) return;
-            lightForBox((lo + hi) * 0.5f, (hi - lo) * 0.5f);
-            gl.BindVertexArray(g->vao);
-            const Vec3 scale = t.lossyScale();
-            gl.Uniform3f(u(scene, "uScale"), scale.x, scale.y, scale.z);
-            for (const GpuModel::Range& range : g->ranges) {
-                const Mat4 m = world * g->model->parts[size_t(range.part)].transform;
-                ModelMaterial mat;
-                if (range.material >= 0) mat = g->model->materials[size_t(range.material)];
-                const bool glows = mat.emissive != Vec3(0);
-                const GLuint tex = mat.texture >= 0 ? g->textures[size_t(mat.texture)] : 0;
-                const Vec4 c = glows ? Vec4(mat.emissive, 1) : mat.baseColor * r.color;
-                gl.UniformMatrix4fv(u(scene, "uModel"), 1, GL_FALSE, glm::value_ptr(m));
-                gl.BindTexture(GL_TEXTURE_2D, tex ? tex : white);
-                gl.Uniform1i(u(scene, "uHasTex"), tex ? 1 : 0);
-                gl.Uniform4f(u(scene, "uColor"), c.r, c.g, c.b, c.a);
-                gl.Uniform1f(u(scene, "uCutoff"), mat.alphaCutoff);
-                gl.Uniform1i(u(scene, "uEmissive"), glows ? 1 : 0);
-                gl.Uniform1f(u(scene, "uGlint"), glows ? 0 : mat.metallic);
-                cullBackFaces(!mat.doubleSided);
-                gl.DrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(range.first) * 4));
-                ++stats->drawCalls;
-                stats->triangles += int(range.count / 3);
+        GLuint vao = 0;
+        auto bindVao = [&](GLuint v) {
+            if (v != vao) gl.BindVertexArray(v);
+            vao = v;
+        };
+        for (const DrawItem& d : items) {
+            if (!useProgram(d.features)) continue;
+            Program& p = *current;
+            if (d.features & kLit) {
+                if (d.kind == DrawItem::Static) {
+                    const StaticBatch& b = statics.batches[size_t(d.index)];
+                    lightForBox(p, d.lo, d.hi, statics.pieces.data() + b.firstPiece, b.pieceCount);
+                } else if (d.kind == DrawItem::Mesh) {
+                    lightForBox(p, d.lightLo, d.lightHi, nullptr, 0);
+                } else {
+                    lightForBox(p, d.lo, d.hi, nullptr, 0);
+                }
             }
-            ++stats->meshes;
-        });
-        gl.Uniform1f(u(scene, "uGlint"), 0);
-        gl.Uniform2f(u(scene, "uTiling"), 1, 1);
-
-        // The primitives that move or were not marked static, one draw each.
-        gl.BindVertexArray(meshVao);
-        engine.forEachComponent<MeshRenderer>([&](MeshRenderer& renderer) {
-            MeshRenderer* m = &renderer;
-            if (m->isStatic && m->mesh != MeshShape::Billboard) return;
-            if (!m->isActiveAndEnabled()) return;
-            const Transform& t = m->object().transform();
-            Mat4 model = glm::translate(Mat4(1), offsetOf(m->object())) * t.worldMatrix();
-            Vec3 lo, hi;
-            transformBounds(model, Vec3(-0.5f), Vec3(0.5f), lo, hi);
-            if (!frustum.mayShow(lo, hi)) return;
-            lightFor(model);
-            Vec3 scale = t.lossyScale();
-            const Material& mat = m->material;
-            GLuint tex = sceneTextures.forPath(mat.texture);
-            gl.BindTexture(GL_TEXTURE_2D, tex ? tex : white);
-            gl.UniformMatrix4fv(u(scene, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
-            gl.Uniform3f(u(scene, "uScale"), scale.x, scale.y, scale.z);
-            gl.Uniform2f(u(scene, "uTiling"), mat.tiling.x, mat.tiling.y);
-            gl.Uniform1f(u(scene, "uInvTile"), mat.tileSize > 0 ? 1.0f / mat.tileSize : 0.0f);
-            gl.Uniform1i(u(scene, "uHasTex"), tex ? 1 : 0);
-            gl.Uniform4f(u(scene, "uColor"), mat.color.r, mat.color.g, mat.color.b, mat.color.a);
-            bool billboard = m->mesh == MeshShape::Billboard;
-            gl.Uniform1f(u(scene, "uCutoff"), billboard || mat.alphaCutoff > 0 ? std::clamp(mat.alphaCutoff, 0.0f, 1.0f) : 0.0f);
-            gl.Uniform1i(u(scene, "uEmissive"), mat.emissive ? 1 : 0);
-            gl.Uniform1i(u(scene, "uFlat"), billboard ? 1 : 0);
-            const Span& sp = m->mesh == MeshShape::Box         ? box
-                             : m->mesh == MeshShape::Plane     ? plane
-                             : m->mesh == MeshShape::Billboard ? enemyPicture
-                                                               : quad;
-            cullBackFaces(m->mesh == MeshShape::Box);
-            gl.DrawArrays(GL_TRIANGLES, sp.first, sp.count);
-            ++stats->meshes;
+            gl.BindTexture(GL_TEXTURE_2D, d.tex ? d.tex : white);
+            gl.Uniform1f(u(p, "uCutoff"), d.cutoff);
+            gl.Uniform1f(u(p, "uGlint"), d.glint);
+            cullBackFaces(d.cull);
+            if (d.kind == DrawItem::Static) {
+                const StaticBatch& b = statics.batches[size_t(d.index)];
+                bindVao(staticVao);
+                gl.UniformMatrix4fv(u(p, "uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+                gl.Uniform3f(u(p, "uScale"), 1, 1, 1);
+                gl.Uniform2f(u(p, "uTiling"), 1, 1);
+                gl.Uniform1f(u(p, "uInvTile"), 0);
+                gl.Uniform4f(u(p, "uColor"), 1, 1, 1, 1);
+                gl.DrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(std::uint32_t)));
+                stats->triangles += int(b.indexCount / 3);
+                stats->meshes += b.members;
+            } else if (d.kind == DrawItem::Model) {
+                const GpuModel::Range& range = d.model->ranges[size_t(d.index)];
+                bindVao(d.model->vao);
+                gl.UniformMatrix4fv(u(p, "uModel"), 1, GL_FALSE, glm::value_ptr(d.world));
+                gl.Uniform3f(u(p, "uScale"), d.scale.x, d.scale.y, d.scale.z);
+                gl.Uniform2f(u(p, "uTiling"), 1, 1);
+                gl.Uniform1f(u(p, "uInvTile"), 0);
+                gl.Uniform4f(u(p, "uColor"), d.color.r, d.color.g, d.color.b, d.color.a);
+                gl.DrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(range.first) * 4));
+                stats->triangles += int(range.count / 3);
+            } else {
+                bindVao(meshVao);
+                gl.UniformMatrix4fv(u(p, "uModel"), 1, GL_FALSE, glm::value_ptr(d.world));
+                gl.Uniform3f(u(p, "uScale"), d.scale.x, d.scale.y, d.scale.z);
+                gl.Uniform2f(u(p, "uTiling"), d.tiling.x, d.tiling.y);
+                gl.Uniform1f(u(p, "uInvTile"), d.invTile);
+                gl.Uniform4f(u(p, "uColor"), d.color.r, d.color.g, d.color.b, d.color.a);
+                gl.DrawArrays(GL_TRIANGLES, d.span->first, d.span->count);
+                stats->triangles += int(d.span->count / 3);
+            }
             ++stats->drawCalls;
-            stats->triangles += int(sp.count / 3);
-        });
+        }
         gl.Disable(GL_CULL_FACE);
         gl.BindVertexArray(0);
     }
 
-    void drawPost(int width, int height) {
-        float vignette = 0, grain = 0;
-        Vec3 tint(1);
-        for (PostProcessVolume* v : engine.findAll<PostProcessVolume>()) {
-            if (!v->isActiveAndEnabled()) continue;
-            vignette = std::max(vignette, std::clamp(v->vignette, 0.0f, 1.0f));
-            grain = std::max(grain, std::clamp(v->grain, 0.0f, 1.0f));
-            tint *= glm::clamp(v->tint, Vec3(0), Vec3(1));
-        }
-        if (vignette <= 0 && grain <= 0 && tint == Vec3(1)) return;
-        gl.Disable(GL_DEPTH_TEST);
-        gl.Enable(GL_BLEND);
-        gl.UseProgram(post.id);
+    // The frame's effects where the scene drew nothing; where it drew, its programs applied
+    // them already.
+    void drawBackground(int width, int height, const Effects& fx) {
+        if (!fx.any()) return;
+        gl.Enable(GL_DEPTH_TEST);
+        gl.DepthFunc(GL_LEQUAL);
+        gl.DepthMask(GL_FALSE);
+        gl.Disable(GL_BLEND);
+        gl.UseProgram(backgroundProgram.id);
         gl.BindVertexArray(postVao);
-        gl.Uniform2f(u(post, "uScreen"), float(width), float(height));
-        gl.Uniform1f(u(post, "uSeed"), float(frame % 97));
-        if (tint != Vec3(1)) {
-            gl.BlendFunc(GL_DST_COLOR, GL_ZERO);
-            gl.Uniform1i(u(post, "uMode"), 1);
-            gl.Uniform3f(u(post, "uTint"), tint.x, tint.y, tint.z);
-            gl.DrawArrays(GL_TRIANGLES, 0, 6);
-        }
-        if (vignette > 0 || grain > 0) {
-            gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            gl.Uniform1i(u(post, "uMode"), 0);
-            gl.Uniform1f(u(post, "uVignette"), vignette);
-            gl.Uniform1f(u(post, "uGrain"), grain);
-            gl.DrawArrays(GL_TRIANGLES, 0, 6);
-        }
+        setEffects(backgroundProgram, fx, width, height);
+        gl.Uniform3f(u(backgroundProgram, "uBackground"), background.x, background.y, background.z);
+        gl.DrawArrays(GL_TRIANGLES, 0, 6);
         gl.BindVertexArray(0);
+        gl.DepthMask(GL_TRUE);
     }
+
 
     // ---- the interface ---------------------------------------------------------------------
 
@@ -760,8 +925,9 @@ void Renderer::drawFrame(int width, int height, const std::vector<OverlayDraw>* 
     stats_ = {};
     ++impl_->frame;
     impl_->gl.Viewport(0, 0, width, height);
-    impl_->drawScene(width, height);
-    impl_->drawPost(width, height);
+    const Impl::Effects fx = impl_->effectsOfFrame();
+    impl_->drawScene(width, height, fx);
+    impl_->drawBackground(width, height, fx);
     impl_->beginUi(width, height);
     impl_->drawUi();
     if (overlays) impl_->drawOverlays(*overlays);

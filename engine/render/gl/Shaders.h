@@ -31,24 +31,64 @@ void main() {
 }
 )";
 
+// The frame's effects on a colour already written: tinted, darkened toward the corners
+// (vignette) and sprinkled with grain that changes each frame (uSeed). The scene's programs
+// apply it where they write a pixel; the background program where nothing was drawn. It comes
+// before the body of each fragment shader that uses it.
+inline constexpr const char* kPostEffects = R"(
+uniform vec2 uScreen;
+uniform float uVignette;
+uniform float uGrain;
+uniform float uSeed;
+uniform vec3 uTint;
+float grainHash(vec2 p) {
+    p = fract(p * vec2(0.1031, 0.1030));
+    p += dot(p, p.yx + 33.33 + uSeed);
+    return fract((p.x + p.y) * p.x);
+}
+vec3 postEffects(vec3 c) {
+    // Worked as blending over an 8-bit framebuffer works it, so the picture is the one a
+    // separate pass would make: the colour as written (clamped, in 255ths), the tint and then
+    // the vignette's darkening each rounded to the nearest 255th, the grain added on top.
+    vec3 dst = floor(clamp(c, 0.0, 1.0) * 255.0 + 0.5);
+    dst = floor(dst * floor(uTint * 255.0 + 0.5) / 255.0 + 0.5);
+    vec2 p = gl_FragCoord.xy / uScreen - 0.5;
+    p.x *= uScreen.x / uScreen.y;
+    float v = smoothstep(0.3, 0.95, length(p)) * uVignette;
+    float g = uGrain * 0.5;
+    float n = grainHash(gl_FragCoord.xy);
+    float keep = 255.0 - floor(clamp(v + g, 0.0, 1.0) * 255.0 + 0.5);
+    float grain = floor(clamp(n * g, 0.0, 1.0) * 255.0 + 0.5);
+    return min(floor(dst * keep / 255.0 + 0.5) + grain, vec3(255.0)) / 255.0;
+}
+)";
+
+// The scene's surfaces. A software rasteriser runs both sides of every branch, uniform or
+// not, and a shader that may discard loses the early depth test, so each kind of surface gets
+// its own program, built from this body with the lines its kind needs:
+//   CUTOUT  cuts fragments whose alpha is below uCutoff
+//   LIT     lights the surface (else it glows at its colour)
+//   GLINT   adds a metal's highlight where a light catches it
+//   FLAT    lights a flat picture regardless of its facing
+//   FOG     fades to the fog colour with distance
+//   POST    applies the frame's tint, vignette and grain here, where each pixel is written
+//           last, instead of in a full-screen pass of its own
+// A surface without a picture samples a white one (exactly 1): a program fewer per kind, for
+// a sample's cost on the few such surfaces.
 inline constexpr const char* kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uHasTex;
 uniform float uGlint;   // 0..1: a metal's highlight where a light catches it
 uniform float uGamma;   // 1 / the player's brightness setting
 uniform vec4 uColor;
 uniform float uCutoff;
-uniform int uEmissive;
-uniform int uFlat;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform int uFogOn;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz position, w: 0 spot, 1 point, 2 directional
 uniform vec4 uLightDir[8];    // xyz direction, w range
@@ -57,45 +97,61 @@ uniform vec4 uLightCone[8];   // x cos of the outer half-angle, y of the inner
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
-    if (uHasTex == 1) base *= texture(uTex, vec2(vUV.x, -vUV.y));
+    base *= texture(uTex, vec2(vUV.x, -vUV.y));
+#ifdef CUTOUT
     if (base.a < uCutoff) discard;
+#endif
     vec3 c = base.rgb;
-    if (uEmissive == 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 light = uAmbient;
-        vec3 glint = vec3(0.0);
-        vec3 toEye = normalize(uCamPos - vWorld);
-        for (int i = 0; i < 8; ++i) {
-            if (i >= uLightCount) break;
-            float kind = uLightPos[i].w;
-            vec3 L;
-            float att = 1.0;
-            if (kind > 1.5) {
-                L = -uLightDir[i].xyz;
-            } else {
-                vec3 d = uLightPos[i].xyz - vWorld;
-                float dist = length(d);
-                L = d / max(dist, 1e-4);
-                float r = max(uLightDir[i].w, 1e-3);
-                float x = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
-                att = x * x / (1.0 + 0.09 * dist * dist);
-                if (kind < 0.5) att *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-L, uLightDir[i].xyz));
-            }
-            float ndl = uFlat == 1 ? 1.0 : max(dot(n, L), 0.0);
-            light += uLightColor[i].rgb * (ndl * att);
-            if (uGlint > 0.0) {
-                float h = max(dot(n, normalize(L + toEye)), 0.0);
-                glint += uLightColor[i].rgb * (pow(h, 48.0) * att * uGlint * 4.0);
-            }
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = uAmbient;
+#ifdef GLINT
+    vec3 glint = vec3(0.0);
+    vec3 toEye = normalize(uCamPos - vWorld);
+#endif
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uLightCount) break;
+        float kind = uLightPos[i].w;
+        vec3 L;
+        float att = 1.0;
+        if (kind > 1.5) {
+            L = -uLightDir[i].xyz;
+        } else {
+            vec3 d = uLightPos[i].xyz - vWorld;
+            float dist = length(d);
+            L = d / max(dist, 1e-4);
+            float r = max(uLightDir[i].w, 1e-3);
+            float x = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
+            att = x * x / (1.0 + 0.09 * dist * dist);
+            if (kind < 0.5) att *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-L, uLightDir[i].xyz));
         }
-        c = base.rgb * light + glint;
-        if (uFogOn == 1) {
-            float f = clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-            c = mix(c, uFogColor, f);
-        }
+#ifdef FLAT
+        float ndl = 1.0;
+#else
+        float ndl = max(dot(n, L), 0.0);
+#endif
+        light += uLightColor[i].rgb * (ndl * att);
+#ifdef GLINT
+        float h = max(dot(n, normalize(L + toEye)), 0.0);
+        glint += uLightColor[i].rgb * (pow(h, 48.0) * att * uGlint * 4.0);
+#endif
     }
-    fragColor = vec4(pow(max(c, vec3(0.0)), vec3(uGamma)), 1.0);
+#ifdef GLINT
+    c = base.rgb * light + glint;
+#else
+    c = base.rgb * light;
+#endif
+#ifdef FOG
+    float f = clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    c = mix(c, uFogColor, f);
+#endif
+#endif
+    vec3 shown = pow(max(c, vec3(0.0)), vec3(uGamma));
+#ifdef POST
+    shown = postEffects(shown);
+#endif
+    fragColor = vec4(shown, 1.0);
 }
 )";
 
@@ -125,35 +181,17 @@ void main() {
 }
 )";
 
-// Full-screen effects over the drawn scene, by blending: mode 0 vignette and grain
-// (dst × (1 − a) + grain), mode 1 a tint (dst × tint).
-inline constexpr const char* kPostVertex = R"(
+// Where the scene drew nothing: the clear colour with the frame's effects, drawn at the far
+// plane after the scene so that the depth test leaves every drawn pixel alone.
+inline constexpr const char* kBackgroundVertex = R"(
 in vec2 aPos;
-void main() { gl_Position = vec4(aPos, 0.0, 1.0); }
+void main() { gl_Position = vec4(aPos, 1.0, 1.0); }
 )";
 
-inline constexpr const char* kPostFragment = R"(
-uniform vec2 uScreen;
-uniform float uVignette;
-uniform float uGrain;
-uniform float uSeed;
-uniform int uMode;
-uniform vec3 uTint;
+inline constexpr const char* kBackgroundFragment = R"(
+uniform vec3 uBackground;
 out vec4 fragColor;
-float hash(vec2 p) {
-    p = fract(p * vec2(0.1031, 0.1030));
-    p += dot(p, p.yx + 33.33 + uSeed);
-    return fract((p.x + p.y) * p.x);
-}
-void main() {
-    if (uMode == 1) { fragColor = vec4(uTint, 1.0); return; }
-    vec2 p = gl_FragCoord.xy / uScreen - 0.5;
-    p.x *= uScreen.x / uScreen.y;
-    float v = smoothstep(0.3, 0.95, length(p)) * uVignette;
-    float n = hash(gl_FragCoord.xy);
-    float g = uGrain * 0.5;
-    fragColor = vec4(vec3(n * g), clamp(v + g, 0.0, 1.0));
-}
+void main() { fragColor = vec4(postEffects(uBackground), 1.0); }
 )";
 
 }  // namespace engine::gl::shaders

@@ -109,6 +109,34 @@ TEST(Drawing, ChaseEffectsDarkenTheCorners) {
     EXPECT_LT(on.brightness(0, 0, 0.08, 0.08), off.brightness(0, 0, 0.08, 0.08) - 60);
 }
 
+// The frame's tint and vignette fall on every pixel: on the surfaces drawn and on the clear
+// colour where nothing was drawn (here the right half of the frame).
+TEST(Drawing, EffectsFallOnTheSceneAndOnTheEmptyBackgroundAlike) {
+    GlContext& ctx = GlContext::get(false);
+    REQUIRE_GL(ctx);
+    RenderWorld w;
+    w.load(R"([{"name": "Look", "components": [{"type": "RenderSettings", "fullBright": true, "clearColor": [0.8, 0.8, 0.8]}]},
+      {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": 90}]},
+      {"name": "Wall", "transform": {"position": [-10, 0, 3], "scale": [20, 20, 0.1]},
+       "components": [{"type": "MeshRenderer", "material": {"color": [0.8, 0.8, 0.8, 1]}}]},
+      {"name": "Effects", "active": false, "components": [{"type": "PostProcessVolume", "vignette": 1, "grain": 0,
+        "tint": [1, 0.5, 0.5]}]}])");
+    Frame off = draw(w, false);
+    w.e->findPath("Effects")->setActive(true);
+    Frame on = draw(w, false);
+    auto channel = [](const Frame& f, double x, double y, int c) {
+        return int(f.px[(size_t(y * f.h) * size_t(f.w) + size_t(x * f.w)) * 4 + size_t(c)]);
+    };
+    for (double x : {0.3, 0.7}) {
+        const char* half = x < 0.5 ? "the wall" : "the background";
+        EXPECT_NEAR(channel(off, x, 0.5, 0), channel(off, x, 0.5, 1), 2) << half << " is grey without effects";
+        EXPECT_GT(channel(on, x, 0.5, 0), channel(on, x, 0.5, 1) * 17 / 10) << half << " is tinted red";
+        const double corner = x < 0.5 ? on.brightness(0, 0, 0.06, 0.06) : on.brightness(0.94, 0, 1, 0.06);
+        const double cornerOff = x < 0.5 ? off.brightness(0, 0, 0.06, 0.06) : off.brightness(0.94, 0, 1, 0.06);
+        EXPECT_LT(corner, cornerOff - 60) << half << "'s corner is darkened";
+    }
+}
+
 TEST(Drawing, TextsAndButtonsOfACanvasAreDrawn) {
     GlContext& ctx = GlContext::get(false);
     REQUIRE_GL(ctx);

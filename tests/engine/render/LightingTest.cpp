@@ -47,3 +47,83 @@ TEST(Lighting, EveryLampLightsItsOwnBoxWithMoreLampsThanADrawTakes) {
     // Between the middle two boxes the lamps reach nothing to light.
     EXPECT_LT(f.brightness(0.497, 0.45, 0.503, 0.55), 3);
 }
+
+namespace {
+
+// A spot light held at the camera (90° field), its cone 40° across, and one white box.
+std::string spotAndBox(const char* position, const char* scale, bool isStatic) {
+    return std::string(R"([
+      {"name": "Look", "components": [{"type": "RenderSettings", "ambientColor": [0, 0, 0],
+        "fogColor": [0, 0, 0], "fogStart": 40, "fogEnd": 50}]},
+      {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": 90}], "children": [
+        {"name": "Spot", "components": [{"type": "Light", "kind": "spot", "intensity": 3, "range": 10,
+          "spotAngle": 40, "innerSpotAngle": 30}]}]},
+      {"name": "Box", "transform": {"position": [)") + position + R"(], "scale": [)" + scale + R"(]},
+       "components": [{"type": "MeshRenderer", "mesh": "box", "isStatic": )" + (isStatic ? "true" : "false") +
+           R"(, "material": {"color": [1, 1, 1, 1]}}]}])";
+}
+
+}  // namespace
+
+// A spot light is left out of a surface's lights only where its cone cannot reach: a box near
+// the cone's edge, and a wall whose middle lies far outside the cone but whose end enters it,
+// are still lit there; merged or drawn alone.
+TEST(Lighting, ASpotLightsWhatItsConeReachesEvenWhenTheBoxMostlyLiesOutside) {
+    GlContext& ctx = GlContext::get(false);
+    REQUIRE_GL(ctx);
+    struct Case {
+        const char* what;
+        const char* position;
+        const char* scale;
+        double x, z;  // a point of the box's near face to look at, in metres
+        bool lit;
+    };
+    const Case cases[] = {
+        {"a box 16 degrees off the axis, inside the 20-degree edge", "1.15, 0, 4", "0.3, 0.3, 0.3", 1.15, 3.85, true},
+        {"a wall from 0.5 to 6.5 m aside, its end in the cone", "3.5, 0, 3", "6, 1, 0.2", 0.7, 2.9, true},
+        {"the same wall's far part, outside the cone", "3.5, 0, 3", "6, 1, 0.2", 2.6, 2.9, false},
+    };
+    for (const Case& c : cases)
+        for (bool isStatic : {false, true}) {
+            RenderWorld w;
+            w.load(spotAndBox(c.position, c.scale, isStatic));
+            Frame f = draw(w, false);
+            const double aspect = double(f.w) / f.h, sx = 0.5 + 0.5 * c.x / (c.z * aspect);
+            const double seen = f.brightness(sx - 0.01, 0.48, sx + 0.01, 0.52);
+            if (c.lit) EXPECT_GT(seen, 20) << c.what << (isStatic ? ", merged" : "");
+            else EXPECT_LT(seen, 3) << c.what << (isStatic ? ", merged" : "");
+        }
+}
+
+// Two boxes of one surface in one cell share a merged draw; a short lamp beside one of them
+// reaches only that one, and follows the lamp when it moves.
+TEST(Lighting, ALampLightsTheMemberOfAMergedBatchItReaches) {
+    GlContext& ctx = GlContext::get(false);
+    REQUIRE_GL(ctx);
+    RenderWorld w;
+    w.load(R"([
+      {"name": "Look", "components": [{"type": "RenderSettings", "ambientColor": [0, 0, 0],
+        "fogColor": [0, 0, 0], "fogStart": 40, "fogEnd": 50}]},
+      {"name": "Camera", "transform": {"position": [5, 0, 0]}, "components": [{"type": "Camera", "fieldOfView": 90}]},
+      {"name": "Left", "transform": {"position": [3, 0, 5], "scale": [0.5, 0.5, 0.5]},
+       "components": [{"type": "MeshRenderer", "mesh": "box", "isStatic": true, "material": {"color": [1, 1, 1, 1]}}]},
+      {"name": "Right", "transform": {"position": [7, 0, 5], "scale": [0.5, 0.5, 0.5]},
+       "components": [{"type": "MeshRenderer", "mesh": "box", "isStatic": true, "material": {"color": [1, 1, 1, 1]}}]},
+      {"name": "Lamp", "transform": {"position": [3, 0, 4.4]},
+       "components": [{"type": "Light", "kind": "point", "intensity": 3, "range": 0.8}]}])");
+    auto sides = [&](double& left, double& right) {
+        Frame f = draw(w, false);
+        const double aspect = double(f.w) / f.h;
+        const double l = 0.5 - 0.5 * 2 / (4.75 * aspect), r = 0.5 + 0.5 * 2 / (4.75 * aspect);
+        left = f.brightness(l - 0.01, 0.48, l + 0.01, 0.52);
+        right = f.brightness(r - 0.01, 0.48, r + 0.01, 0.52);
+    };
+    double left = 0, right = 0;
+    sides(left, right);
+    EXPECT_GT(left, 60);
+    EXPECT_LT(right, 3);
+    w.e->find("Lamp")->transform().setPosition(Vec3(7, 0, 4.4));
+    sides(left, right);
+    EXPECT_LT(left, 3);
+    EXPECT_GT(right, 60);
+}

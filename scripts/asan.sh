@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole test suite under the address and undefined-behaviour sanitizers (preset "asan"),
-# leak checking included. Leaks that third-party libraries make by design (the in-process
-# JVM, Mesa's software renderer, fontconfig) are suppressed in scripts/lsan-suppressions.txt,
-# which says why each entry cannot hide a leak of ours; the test preset passes it to every test.
+# leak checking included. What the in-process JVM keeps for its life is suppressed in
+# scripts/lsan-suppressions.txt, which says why each entry cannot hide a leak of ours; the test
+# preset passes it to every test. Mesa's memory is not suppressed: the drawing test programs keep
+# its libraries loaded to the end instead (tests/support/KeepGlDriverLoaded.cpp).
 # Not part of scripts/test.sh: it takes several times as long.
 #
 #   scripts/asan.sh          # build and run, as many tests at once as there are cores

@@ -2,6 +2,11 @@
 # Everything from a clean clone: set-up, build, every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Ninja for the build folders this makes (CI's are new; one that exists keeps its generator):
+# it schedules the three builds' files across the cores with less overhead than make.
+if [ -z "${CMAKE_GENERATOR:-}" ] && command -v ninja >/dev/null; then
+    export CMAKE_GENERATOR=Ninja
+fi
 scripts/build.sh default
 # Each libFuzzer target for 10 s (time budget) before the tests; a finding fails the run, and
 # its lines are repeated after CTest's summary so that the end of the output shows it.

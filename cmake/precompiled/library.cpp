@@ -1,0 +1,1 @@
+// The library that carries the precompiled headers of the game's libraries; nothing links it.

@@ -45,8 +45,29 @@ std::string Resources::filePath(const std::string& resourcePath) const {
     return joinPath(root_, resourcePath);
 }
 
+void Texture::releasePixels() const {
+    if (path.empty()) return;
+    std::vector<std::uint8_t>().swap(pixels);
+}
+
 TexturePtr Resources::loadTexture(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+    TexturePtr t = readTexture(path);
+    if (t) textures_[path] = t;
+    return t;
+}
+
+TexturePtr Resources::withPixels(const TexturePtr& texture) {
+    if (!texture || !texture->pixels.empty() || texture->path.empty()) return texture;
+    TexturePtr again = readTexture(texture->path);
+    if (again && (again->width != texture->width || again->height != texture->height)) {
+        engine_.log().error("texture changed size since it was loaded: " + filePath(texture->path));
+        return nullptr;
+    }
+    return again;
+}
+
+TexturePtr Resources::readTexture(const std::string& path) {
     std::string file = filePath(path);
     if (file.empty()) return nullptr;
     std::error_code ec;
@@ -60,12 +81,12 @@ TexturePtr Resources::loadTexture(const std::string& path) {
         return nullptr;
     }
     std::string why;
-    TexturePtr t = decodePng(*bytes, stemOf(path), &why);
+    std::shared_ptr<Texture> t = std::const_pointer_cast<Texture>(decodePng(*bytes, stemOf(path), &why));
     if (!t) {
         engine_.log().error("texture not loaded: " + file + ": " + why);
         return nullptr;
     }
-    textures_[path] = t;
+    t->path = path;
     return t;
 }
 

@@ -26,12 +26,21 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// Pixels in RGBA8, rows top to bottom.
+// Pixels in RGBA8, rows top to bottom. The pixels are only on their way to the GPU: once a
+// picture read from content is uploaded, the renderer lets them go (releasePixels) and reads
+// the file again if a lost context ever needs them (Resources::withPixels). A picture made in
+// code (a download, a captured backdrop) has no file to read again and keeps them.
 struct Texture {
     std::string name;  // file name without extension, or what the creator chose
+    std::string path;  // resource path it was read from; empty when made in code
     int width = 0;     // pixels
     int height = 0;    // pixels
-    std::vector<std::uint8_t> pixels;  // width × height × 4 bytes
+    // width × height × 4 bytes; empty once released. Mutable because a loaded picture is
+    // shared read-only and only the copy of its pixels goes; the drawing thread alone touches it.
+    mutable std::vector<std::uint8_t> pixels;
+
+    // Frees the pixels when they can be read again from `path`; a picture made in code keeps them.
+    void releasePixels() const;
 };
 using TexturePtr = std::shared_ptr<const Texture>;
 
@@ -75,6 +84,10 @@ public:
     const std::string& root() const { return root_; }
 
     TexturePtr loadTexture(const std::string& path);
+    // The picture with its pixels: `texture` itself while it holds them, else its file read
+    // afresh (not cached: the copy goes when the caller lets it go). Null, logged, when the
+    // file cannot be read again or no longer holds a picture of the same size.
+    TexturePtr withPixels(const TexturePtr& texture);
     // One sprite of the whole picture, named after the file.
     SpritePtr loadSprite(const std::string& path);
     // Every PNG directly in the folder (subfolders are not entered), ordered by file name
@@ -89,6 +102,9 @@ public:
     size_t cachedSprites() const { return sprites_.size(); }
 
 private:
+    // Reads and decodes the file without the cache; null (logged) when it does not load.
+    TexturePtr readTexture(const std::string& path);
+
     Engine& engine_;
     std::string root_;
     std::unordered_map<std::string, TexturePtr> textures_;

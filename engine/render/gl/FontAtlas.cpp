@@ -49,7 +49,7 @@ struct FontAtlas::Face {
     }
 };
 
-FontAtlas::FontAtlas() : pixels_(size_t(kSide) * kSide, 0) {}
+FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
 bool FontAtlas::isOpen() const { return face_ && face_->face; }
@@ -78,12 +78,19 @@ bool FontAtlas::open(const std::string& path, std::string* error) {
 }
 
 void FontAtlas::clear() {
-    std::fill(pixels_.begin(), pixels_.end(), 0);
+    pending_.clear();
+    cleared_ = true;
     glyphs_.clear();
     penX_ = penY_ = 1;
     rowHeight_ = 0;
-    ++version_;
     ++generation_;
+}
+
+FontAtlas::Changes FontAtlas::takeChanges() {
+    Changes c{cleared_, std::move(pending_)};
+    pending_.clear();
+    cleared_ = false;
+    return c;
 }
 
 const Glyph& FontAtlas::glyph(char32_t c, int pixelSize) {
@@ -113,16 +120,21 @@ const Glyph& FontAtlas::glyph(char32_t c, int pixelSize) {
                     clear();
                     return glyph(c, pixelSize);
                 }
+                GlyphCoverage& out = pending_.emplace_back();
+                out.x = penX_;
+                out.y = penY_;
+                out.width = g.width;
+                out.height = g.height;
+                out.coverage.resize(size_t(g.width) * size_t(g.height));
                 for (int y = 0; y < g.height; ++y)
                     std::copy_n(bm.buffer + std::ptrdiff_t(y) * bm.pitch, g.width,
-                                pixels_.begin() + std::ptrdiff_t(penY_ + y) * kSide + penX_);
+                                out.coverage.begin() + std::ptrdiff_t(y) * g.width);
                 g.u0 = float(penX_) / kSide;
                 g.v0 = float(penY_) / kSide;
                 g.u1 = float(penX_ + g.width) / kSide;
                 g.v1 = float(penY_ + g.height) / kSide;
                 penX_ += g.width + 1;
                 rowHeight_ = std::max(rowHeight_, g.height);
-                ++version_;
             }
         }
     }

@@ -47,10 +47,19 @@ public:
     float lineHeight(int pixelSize);
     float ascender(int pixelSize);
 
-    // Coverage, one byte per pixel, kSide × kSide, rows top to bottom.
-    const std::vector<std::uint8_t>& coverage() const { return pixels_; }
-    // Bumped whenever coverage changes; the renderer re-uploads when it differs.
-    std::uint64_t version() const { return version_; }
+    // What the texture lacks since the last take: whether the atlas was cleared (the whole
+    // texture is then stale and must be zeroed first), and the glyphs added since. The atlas
+    // keeps no picture of its own, so each glyph's coverage lives here only until taken.
+    struct GlyphCoverage {
+        int x = 0, y = 0, width = 0, height = 0;  // atlas pixels, y down
+        std::vector<std::uint8_t> coverage;       // width × height bytes, rows top to bottom
+    };
+    struct Changes {
+        bool cleared = false;
+        std::vector<GlyphCoverage> glyphs;
+    };
+    bool changed() const { return cleared_ || !pending_.empty(); }
+    Changes takeChanges();
     // Bumped when the atlas was cleared: quads made before refer to glyphs that are gone.
     std::uint64_t generation() const { return generation_; }
 
@@ -64,11 +73,12 @@ private:
     void clear();
     std::unique_ptr<Face> face_;
     std::string file_;
-    std::vector<std::uint8_t> pixels_;
+    std::vector<GlyphCoverage> pending_;
+    bool cleared_ = false;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     bool relayout_ = false;
-    std::uint64_t version_ = 1, generation_ = 1;
+    std::uint64_t generation_ = 1;
 };
 
 // Code points of UTF-8 text; a malformed byte becomes U+FFFD.

@@ -1,6 +1,7 @@
 #pragma once
 // The game's font on the GPU: the glyph atlas and the single-channel texture it is drawn
-// from, brought up to date before texts that need new glyphs are drawn.
+// from, brought up to date before texts that need new glyphs are drawn. A renderer made for a
+// new context opens the font again and rasterises the glyphs the next frames ask for.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +26,11 @@ public:
     std::vector<TextQuad> layout(std::string_view utf8, int pixelSize, float boxWidth, float boxHeight, int alignment) {
         return atlas_.layout(utf8, pixelSize, boxWidth, boxHeight, alignment);
     }
-    // True when glyphs were added since the last upload: draws already queued with the
-    // texture must go out before upload() changes it.
-    bool stale() const { return atlas_.version() != uploaded_; }
+    // True when glyphs were added (or the atlas cleared) since the last upload: draws already
+    // queued with the texture must go out before upload() changes it.
+    bool stale() const { return atlas_.changed(); }
+    // Puts the new glyphs into the texture, region by region: no copy of the whole atlas is
+    // kept on the CPU.
     void upload();
     GLuint texture() const { return texture_; }
 
@@ -38,7 +41,6 @@ private:
     Api& gl_;
     FontAtlas atlas_;
     GLuint texture_ = 0;
-    std::uint64_t uploaded_ = 0;
     bool open_ = false;
 };
 

@@ -141,7 +141,7 @@ struct Renderer::Impl {
     GLuint white = 0;
     FontTexture font{gl};
     SceneTextures sceneTextures{engine, gl};
-    UiTextures uiTextures{gl};
+    UiTextures uiTextures{engine, gl};
     std::vector<UiVertex> batch;
     GLuint batchTex = 0;
     bool batchCoverage = false;

@@ -9,8 +9,8 @@ GLuint SceneTextures::forPath(const std::string& path) {
     if (path.empty()) return 0;
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.second;
     TexturePtr t = Resources::with(engine_, [&](Resources& r) { return r.loadTexture(path); });
-    GLuint id = t ? uploadTexture(gl_, t->width, t->height, t->pixels.data(), true) : 0;
-    if (!t && missing_.insert(path).second)
+    GLuint id = t ? uploadPicture(engine_, gl_, t, true) : 0;
+    if (!id && missing_.insert(path).second)
         engine_.log().error("renderer: texture " + path + " did not load; the surface is drawn in its colour");
     textures_[path] = {t, id};
     return id;

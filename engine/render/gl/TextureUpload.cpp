@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Engine.h"
+
 namespace engine::gl {
 
 namespace {
@@ -53,6 +55,15 @@ GLuint uploadTexture(Api& gl, int w, int h, const std::uint8_t* rgba, bool repea
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
     return t;
+}
+
+GLuint uploadPicture(Engine& engine, Api& gl, const TexturePtr& picture, bool repeat) {
+    if (!picture || picture->width <= 0 || picture->height <= 0) return 0;
+    TexturePtr source = Resources::with(engine, [&](Resources& r) { return r.withPixels(picture); });
+    if (!source || source->pixels.size() != size_t(picture->width) * size_t(picture->height) * 4) return 0;
+    GLuint id = uploadTexture(gl, picture->width, picture->height, source->pixels.data(), repeat);
+    picture->releasePixels();
+    return id;
 }
 
 }  // namespace engine::gl

@@ -6,10 +6,10 @@ namespace engine::gl {
 
 GLuint UiTextures::of(const TexturePtr& t, GLuint fallback) {
     if (!t || t->width <= 0 || t->height <= 0) return fallback;
-    if (auto it = textures_.find(t.get()); it != textures_.end()) return it->second.second;
-    GLuint id = uploadTexture(gl_, t->width, t->height, t->pixels.data(), false);
+    if (auto it = textures_.find(t.get()); it != textures_.end()) return it->second.second ? it->second.second : fallback;
+    GLuint id = uploadPicture(engine_, gl_, t, false);
     textures_[t.get()] = {t, id};
-    return id;
+    return id ? id : fallback;
 }
 
 void UiTextures::dropUnused() {

@@ -8,15 +8,20 @@
 #include "engine/render/gl/GlApi.h"
 #include "engine/ui/Resources.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace engine::gl {
 
 class UiTextures {
 public:
-    explicit UiTextures(Api& gl) : gl_(gl) {}
+    UiTextures(Engine& engine, Api& gl) : engine_(engine), gl_(gl) {}
     UiTextures(const UiTextures&) = delete;
     UiTextures& operator=(const UiTextures&) = delete;
 
-    // `fallback` (the plain white texture) for no picture or an empty one.
+    // `fallback` (the plain white texture) for no picture, an empty one, or one whose pixels
+    // cannot be had any more.
     GLuint of(const TexturePtr& texture, GLuint fallback);
     // Deletes the textures of pictures nothing else holds any more.
     void dropUnused();
@@ -24,6 +29,7 @@ public:
     void release();
 
 private:
+    Engine& engine_;
     Api& gl_;
     std::unordered_map<const Texture*, std::pair<TexturePtr, GLuint>> textures_;
 };

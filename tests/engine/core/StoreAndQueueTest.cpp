@@ -15,8 +15,9 @@ using namespace engine;
 
 namespace {
 
+// Per process: another checkout's suite may be running the same test at the same time.
 std::string freshDir(const std::string& name) {
-    auto dir = std::filesystem::path(::testing::TempDir()) / name;
+    auto dir = std::filesystem::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

@@ -246,7 +246,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
             desktop.labelInteract();
             if (soak && scene == 0 &&
                 soak->gameBoundary(std::chrono::duration<double>(Steady::now() - begun).count(),
-                                   bot->wins() + bot->defeats(), err))
+                                   bot->wins() + bot->defeats(), bot->defeats(), err))
                 return soak->report(err, bot->wins(), bot->defeats());
         }
         desktop.captureFor(window);

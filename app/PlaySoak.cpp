@@ -62,13 +62,21 @@ SoakFigures PlaySoak::measure(double at, int games) const {
     return f;
 }
 
-bool PlaySoak::gameBoundary(double elapsed, int games, std::ostream& progress) {
+bool PlaySoak::gameBoundary(double elapsed, int games, int defeats, std::ostream& progress) {
     if (games < 1) return false;  // the first game warms caches up
     const SoakFigures now = measure(elapsed, games);
     progress << "SOAK after game " << games << " at " << elapsed << " s: " << line(now) << std::endl;
-    if (!haveFirst_) {  // however late, the run goes on to a second boundary to compare with
-        first_ = now;
+    // However late, the run goes on to a later boundary to compare with.
+    if (!haveFirst_) {
+        afterGame1_ = first_ = now;
         haveFirst_ = true;
+        firstHadDefeat_ = defeats > 0;
+        return false;
+    }
+    if (!firstHadDefeat_ && defeats > 0) {
+        progress << "SOAK: the first defeat came in game " << games << "; compared from here on" << std::endl;
+        first_ = now;
+        firstHadDefeat_ = movedPastFirstDefeat_ = true;
         return false;
     }
     last_ = now;
@@ -81,6 +89,9 @@ int PlaySoak::report(std::ostream& err, int wins, int defeats) const {
             << " defeats)\n";
         return 1;
     }
+    if (movedPastFirstDefeat_)
+        err << "SOAK after game 1 at " << afterGame1_.atSeconds << " s: " << line(afterGame1_) << " (before the first defeat; heap "
+            << mb(last_.heapBytes - afterGame1_.heapBytes) << " from there to the last)\n";
     err << "SOAK first: after game " << first_.games << " at " << first_.atSeconds << " s: " << line(first_) << "\n";
     err << "SOAK last: after game " << last_.games << " at " << last_.atSeconds << " s: " << line(last_) << "\n";
     const long long heapGrowth = last_.heapBytes - first_.heapBytes;

@@ -15,11 +15,11 @@
 #include "app/PlaySoak.h"
 #include "app/Sim.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/openal/OpenAlDevice.h"
 #include "engine/core/Camera.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Text.h"
 #include "engine/host/SimulatedHost.h"
+#include "engine/platform/SdlAudioDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/render/HostOverlayView.h"
 #include "engine/render/gl/Renderer.h"
@@ -175,7 +175,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
     // Sound: a real device when one opens, in place of the silent one the audio system was
     // made with.
     std::string why;
-    if (auto device = engine::OpenAlDevice::open(&why)) {
+    if (auto device = engine::platform::SdlAudioDevice::open(&why)) {
         if (auto* audio = e.findSystem<engine::AudioSystem>()) audio->setDevice(std::move(device));
         else e.addSystem<engine::AudioSystem>(e, std::move(device));
     } else {

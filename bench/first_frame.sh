@@ -7,7 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 runs="${1:-9}"
 build="${2:-$here/../build/default}"
-export ALSOFT_DRIVERS=null
+export SDL_AUDIODRIVER=dummy
 shot="$(mktemp --suffix=.png)"
 trap 'rm -f "$shot"' EXIT
 median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }

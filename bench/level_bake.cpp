@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void quietDefaults() {
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (!std::getenv("GRIMBY_CONTENT")) setenv("GRIMBY_CONTENT", GRIMBY_CONTENT, 0);
 }
 

@@ -47,7 +47,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void quietDefaults() {
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (!std::getenv("GRIMBY_CONTENT")) setenv("GRIMBY_CONTENT", GRIMBY_CONTENT, 0);
 }
 

@@ -14,7 +14,7 @@ scripts/build.sh default >/dev/null
 data=$(mktemp -d /tmp/grimby-soak-play-XXXXXX)
 trap 'rm -rf "$data"' EXIT
 status=0
-SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
     build/default/app/grimby play --soak "${1:-1800}" --seed "${2:-3}" --data "$data" \
     >build/soak-play.log 2>build/soak-play.err || status=$?
 grep -E '^SOAK|^grimby' build/soak-play.err || true

@@ -3,7 +3,7 @@
 # then grimby play draws 10 frames and writes the last. Run from the repository root after a build.
 set -e
 GRIMBY=${GRIMBY:-build/default/app/grimby}
-export ALSOFT_DRIVERS=null
+export SDL_AUDIODRIVER=dummy
 for s in begin_panel flashlight_cone grimby_corridor grimby_scare victory_panel key_at_6m \
     room_kitchen room_bedroom room_bathroom room_living_room room_study room_nursery room_hall room_storage room_dining \
     window_moonlight; do

@@ -34,7 +34,7 @@ struct PlayRun : ::testing::Test {
     std::ostringstream err;
 
     void SetUp() override {
-        setenv("ALSOFT_DRIVERS", "null", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         static const bool gl = [] {
             engine::platform::Window w;
             engine::platform::WindowOptions o;

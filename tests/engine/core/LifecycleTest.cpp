@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <unistd.h>
 
 #include "Probe.h"
 #include "engine/core/SceneLoader.h"
@@ -209,7 +212,8 @@ TEST_F(Lifecycle, DestructionHappensAtTheEndOfTheFrame) {
 
 TEST_F(Lifecycle, SurvivorsKeepLivingAcrossLoadsAndTheRestIsDestroyed) {
     auto dir = ::testing::TempDir();
-    std::string file = dir + "/lifecycle_scene.json";
+    // Per process: another checkout may be running the same test.
+    std::string file = dir + "/lifecycle_scene_" + std::to_string(::getpid()) + ".json";
     FILE* f = std::fopen(file.c_str(), "w");
     std::fputs(R"([{"name": "Fresh", "components": [{"type": "Probe", "tag": "fresh"}]}])", f);
     std::fclose(f);
@@ -222,7 +226,9 @@ TEST_F(Lifecycle, SurvivorsKeepLivingAcrossLoadsAndTheRestIsDestroyed) {
     e.runFrame(0.02);
     journal().clear();
 
-    ASSERT_TRUE(e.loadSceneNow(0));
+    const bool loaded = e.loadSceneNow(0);
+    std::remove(file.c_str());
+    ASSERT_TRUE(loaded);
     EXPECT_EQ(e.findPath("Child"), &child);
     EXPECT_EQ(child.parent(), nullptr);
     EXPECT_EQ(e.findPath("Keeper"), nullptr);

@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -45,7 +46,7 @@ std::set<std::string> filesBelow(const fs::path& root) {
 class TempDir {
 public:
     TempDir() {
-        path_ = fs::temp_directory_path() / ("grimby_content_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+        path_ = fs::temp_directory_path() / ("grimby_content_" + std::to_string(::getpid()) + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path_);
         fs::create_directories(path_);

@@ -100,10 +100,12 @@ enum SceneFeature : unsigned {
     kFlat = 1u << 3,
     kFog = 1u << 4,
     kPost = 1u << 5,
-    kSceneVariants = 1u << 6,
+    kBrightness = 1u << 6,
+    kSceneVariants = 1u << 7,
 };
 constexpr std::pair<unsigned, const char*> kSceneFeatures[] = {
-    {kCutout, "CUTOUT"}, {kLit, "LIT"}, {kGlint, "GLINT"}, {kFlat, "FLAT"}, {kFog, "FOG"}, {kPost, "POST"}};
+    {kCutout, "CUTOUT"}, {kLit, "LIT"}, {kGlint, "GLINT"}, {kFlat, "FLAT"}, {kFog, "FOG"}, {kPost, "POST"},
+    {kBrightness, "BRIGHTNESS"}};
 const std::initializer_list<const char*> kSceneAttributes = {"aPos", "aNormal", "aUV", "aAxisU", "aAxisV", "aColor"};
 
 // One draw of the scene: a merged static batch, one primitive of a moving model, or a
@@ -539,7 +541,8 @@ struct Renderer::Impl {
             return glm::length(glm::clamp(camPos, lo, hi) - camPos) * 1024.0f + glm::length((lo + hi) * 0.5f - camPos);
         };
         const unsigned lit = fullBright ? 0u : kLit | (fogOn ? kFog : 0u);
-        const unsigned post = fx.any() ? kPost : 0u;
+        const float gamma = 1.0f / std::clamp(s.brightness, 0.25f, 4.0f);
+        const unsigned post = (fx.any() ? kPost : 0u) | (gamma != 1.0f ? kBrightness : 0u);
         for (size_t i = 0; i < statics.batches.size(); ++i) {
             const StaticBatch& b = statics.batches[i];
             if (b.indexCount == 0 || !frustum.mayShow(b.boundsMin, b.boundsMax)) continue;
@@ -654,7 +657,6 @@ struct Renderer::Impl {
         gl.VertexAttrib4f(5, 1, 1, 1, 1);
 
         const Vec3 ambient = fullBright ? Vec3(1) : s.ambientColor;
-        const float gamma = 1.0f / std::clamp(s.brightness, 0.25f, 4.0f);
         ++frameStamp;
         Program* current = nullptr;
         auto useProgram = [&](unsigned features) {
@@ -672,6 +674,8 @@ struct Renderer::Impl {
             gl.Uniform2f(u(*p, "uFog"), s.fogStart, fogEnd);
             gl.Uniform1i(u(*p, "uTex"), 0);
             gl.Uniform1f(u(*p, "uGamma"), gamma);
+            gl.Uniform1i(u(*p, "uSpotEnd"), 0);
+            gl.Uniform1i(u(*p, "uPointEnd"), 0);
             gl.Uniform1i(u(*p, "uLightCount"), 0);
             if (features & kPost) setEffects(*p, fx, width, height);
             p->sent.clear();
@@ -683,14 +687,23 @@ struct Renderer::Impl {
             chosen.clear();
             for (size_t i = 0; i < lights.size() && chosen.size() < size_t(kMaxLights); ++i)
                 if (mayLight(lights[i], lo, hi, pieces, pieceCount)) chosen.push_back(int(i));
+            // Spots, then points, then directional lights, as the shader loops over them.
+            std::stable_sort(chosen.begin(), chosen.end(), [&](int a, int b) {
+                return lights[size_t(a)].pos.w < lights[size_t(b)].pos.w;
+            });
             if (chosen == p.sent) return;
             p.sent = chosen;
             Vec4 lp[kMaxLights], ld[kMaxLights], lc[kMaxLights], lk[kMaxLights];
             GLsizei n = GLsizei(chosen.size());
+            int spots = 0, pointsAndSpots = 0;
             for (GLsizei i = 0; i < n; ++i) {
                 const L& l = lights[size_t(chosen[size_t(i)])];
                 lp[i] = l.pos, ld[i] = l.dir, lc[i] = l.color, lk[i] = l.cone;
+                spots += l.pos.w < 0.5f ? 1 : 0;
+                pointsAndSpots += l.pos.w < 1.5f ? 1 : 0;
             }
+            gl.Uniform1i(u(p, "uSpotEnd"), spots);
+            gl.Uniform1i(u(p, "uPointEnd"), pointsAndSpots);
             gl.Uniform1i(u(p, "uLightCount"), int(n));
             if (n == 0) return;
             gl.Uniform4fv(u(p, "uLightPos"), n, glm::value_ptr(lp[0]));

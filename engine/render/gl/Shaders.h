@@ -71,6 +71,7 @@ vec3 postEffects(vec3 c) {
 //   GLINT   adds a metal's highlight where a light catches it
 //   FLAT    lights a flat picture regardless of its facing
 //   FOG     fades to the fog colour with distance
+//   BRIGHTNESS raises the colour to uGamma, the player's brightness (left out at 1)
 //   POST    applies the frame's tint, vignette and grain here, where each pixel is written
 //           last, instead of in a full-screen pass of its own
 // A surface without a picture samples a white one (exactly 1): a program fewer per kind, for
@@ -89,12 +90,41 @@ uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz position, w: 0 spot, 1 point, 2 directional
+// The lights come spots first, then points, then directional ones, each kind looped over
+// by itself so that no light pays for another kind's arithmetic.
+uniform int uSpotEnd;         // [0, uSpotEnd) spots
+uniform int uPointEnd;        // [uSpotEnd, uPointEnd) points
+uniform int uLightCount;      // [uPointEnd, uLightCount) directional
+uniform vec4 uLightPos[8];    // xyz position
 uniform vec4 uLightDir[8];    // xyz direction, w range
 uniform vec4 uLightColor[8];  // rgb already times intensity
 uniform vec4 uLightCone[8];   // x cos of the outer half-angle, y of the inner
 out vec4 fragColor;
+vec3 n;
+vec3 toEye;
+vec3 light = vec3(0.0);
+vec3 glint = vec3(0.0);
+// How much of light i reaches here by distance, and the way to it.
+float falloff(int i, out vec3 L) {
+    vec3 d = uLightPos[i].xyz - vWorld;
+    float dist = length(d);
+    L = d / max(dist, 1e-4);
+    float r = max(uLightDir[i].w, 1e-3);
+    float x = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
+    return x * x / (1.0 + 0.09 * dist * dist);
+}
+void shade(int i, vec3 L, float att) {
+#ifdef FLAT
+    float ndl = 1.0;
+#else
+    float ndl = max(dot(n, L), 0.0);
+#endif
+    light += uLightColor[i].rgb * (ndl * att);
+#ifdef GLINT
+    float h = max(dot(n, normalize(L + toEye)), 0.0);
+    glint += uLightColor[i].rgb * (pow(h, 48.0) * att * uGlint * 4.0);
+#endif
+}
 void main() {
     vec4 base = uColor * vColor;
     base *= texture(uTex, vec2(vUV.x, -vUV.y));
@@ -103,39 +133,28 @@ void main() {
 #endif
     vec3 c = base.rgb;
 #ifdef LIT
-    vec3 n = normalize(vNormal);
+    n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient;
+    light = uAmbient;
 #ifdef GLINT
-    vec3 glint = vec3(0.0);
-    vec3 toEye = normalize(uCamPos - vWorld);
+    toEye = normalize(uCamPos - vWorld);
 #endif
     for (int i = 0; i < 8; ++i) {
-        if (i >= uLightCount) break;
-        float kind = uLightPos[i].w;
+        if (i >= uSpotEnd) break;
         vec3 L;
-        float att = 1.0;
-        if (kind > 1.5) {
-            L = -uLightDir[i].xyz;
-        } else {
-            vec3 d = uLightPos[i].xyz - vWorld;
-            float dist = length(d);
-            L = d / max(dist, 1e-4);
-            float r = max(uLightDir[i].w, 1e-3);
-            float x = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
-            att = x * x / (1.0 + 0.09 * dist * dist);
-            if (kind < 0.5) att *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-L, uLightDir[i].xyz));
-        }
-#ifdef FLAT
-        float ndl = 1.0;
-#else
-        float ndl = max(dot(n, L), 0.0);
-#endif
-        light += uLightColor[i].rgb * (ndl * att);
-#ifdef GLINT
-        float h = max(dot(n, normalize(L + toEye)), 0.0);
-        glint += uLightColor[i].rgb * (pow(h, 48.0) * att * uGlint * 4.0);
-#endif
+        float att = falloff(i, L);
+        att *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-L, uLightDir[i].xyz));
+        shade(i, L, att);
+    }
+    for (int i = uSpotEnd; i < 8; ++i) {
+        if (i >= uPointEnd) break;
+        vec3 L;
+        float att = falloff(i, L);
+        shade(i, L, att);
+    }
+    for (int i = uPointEnd; i < 8; ++i) {
+        if (i >= uLightCount) break;
+        shade(i, -uLightDir[i].xyz, 1.0);
     }
 #ifdef GLINT
     c = base.rgb * light + glint;
@@ -147,7 +166,11 @@ void main() {
     c = mix(c, uFogColor, f);
 #endif
 #endif
+#ifdef BRIGHTNESS
     vec3 shown = pow(max(c, vec3(0.0)), vec3(uGamma));
+#else
+    vec3 shown = max(c, vec3(0.0));
+#endif
 #ifdef POST
     shown = postEffects(shown);
 #endif

@@ -137,6 +137,24 @@ TEST(Drawing, EffectsFallOnTheSceneAndOnTheEmptyBackgroundAlike) {
     }
 }
 
+// The player's brightness raises or lowers the scene's tones (a power of 1 / brightness), and
+// at 1 leaves them as lit.
+TEST(Drawing, BrightnessRaisesTheDarkTonesOfTheScene) {
+    GlContext& ctx = GlContext::get(false);
+    REQUIRE_GL(ctx);
+    struct Case { const char* brightness; double expected; };
+    for (const Case& c : {Case{"1", 64}, Case{"2", 128}, Case{"0.5", 16}}) {
+        RenderWorld w;
+        w.load(std::string(R"([{"name": "Look", "components": [{"type": "RenderSettings", "fullBright": true, "brightness": )") +
+               c.brightness + R"(}]},
+          {"name": "Camera", "components": [{"type": "Camera"}]},
+          {"name": "Wall", "transform": {"position": [0, 0, 3], "scale": [20, 20, 0.1]},
+           "components": [{"type": "MeshRenderer", "material": {"color": [0.25, 0.25, 0.25, 1]}}]}])");
+        Frame f = draw(w, false);
+        EXPECT_NEAR(f.brightness(0.4, 0.4, 0.6, 0.6), c.expected, 3) << "brightness " << c.brightness;
+    }
+}
+
 TEST(Drawing, TextsAndButtonsOfACanvasAreDrawn) {
     GlContext& ctx = GlContext::get(false);
     REQUIRE_GL(ctx);

@@ -557,7 +557,14 @@ struct Renderer::Impl {
             d.cull = !b.doubleSided;
             d.features = post | (b.cutoff > 0 ? kCutout : 0u) |
                          (b.emissive ? 0u : lit | (lit && d.glint > 0 ? kGlint : 0u));
-            d.order = nearness(d.lo, d.hi);
+            // By its nearest member: a room's furniture goes before the walls and floor around
+            // it, which then lose the pixels the furniture hides.
+            float nearest = 1e30f;
+            for (std::uint32_t k = 0; k < b.pieceCount; ++k) {
+                const StaticBox& piece = statics.pieces[b.firstPiece + k];
+                nearest = std::min(nearest, glm::length(glm::clamp(camPos, piece.lo, piece.hi) - camPos));
+            }
+            d.order = b.pieceCount ? nearest * 1024.0f + glm::length((d.lo + d.hi) * 0.5f - camPos) : nearness(d.lo, d.hi);
             items.push_back(d);
         }
         // Models that move: each primitive under its object's and its part's transforms.

@@ -551,7 +551,8 @@ HouseModel boardedWindow() {
     const int planksNode = b.node("Boards", root);
     const double rows[] = {1.93, 1.66, 1.3, 1.06};
     for (int i = 0; i < 4; ++i)
-        b.turnedBox(planksNode, boards, {(i % 2 ? -0.04 : 0.05), rows[i], 0.095}, {1.5 - 0.06 * i, 0.17, 0.025}, (i % 2 ? 1.5 : -1.0), 0);
+        b.turnedBox(planksNode, boards, {(i % 2 ? -0.04 : 0.05), rows[i], 0.095}, {1.5 - 0.06 * i, 0.17, 0.025},
+                    (i % 2 ? 1.5 : -1.0), 0);
     b.turnedBox(planksNode, boards, {0.28, 1.5, 0.122}, {0.15, 1.3, 0.025}, 0, 0);
     return m;
 }

@@ -22,7 +22,8 @@ const Surface kPlainCeiling{"textures/ceiling.png", {1, 1, 1}, 2};
 std::vector<RoomPlan> plans() {
     std::vector<RoomPlan> r;
     // Kitchen: counters and the stove along the south wall, a fridge, a table with chairs.
-    r.push_back({0, 0, "Kitchen", {"textures/wall_tile.png", {0.85, 0.9, 0.8}, 1.0}, {"textures/floor_tile.png", {0.9, 0.85, 0.8}, 1.0}, {"textures/ceiling_beams.png", {1, 0.97, 0.9}, 2},
+    r.push_back({0, 0, "Kitchen", {"textures/wall_tile.png", {0.85, 0.9, 0.8}, 1.0}, {"textures/floor_tile.png", {0.9, 0.85, 0.8}, 1.0},
+                 {"textures/ceiling_beams.png", {1, 0.97, 0.9}, 2},
                  {{"counter", 2.5, 0.56},
                   {"stove", 3.85, 0.56},
                   {"counter", 5.2, 0.56},
@@ -44,7 +45,8 @@ std::vector<RoomPlan> plans() {
                  {{"picture_1", 3, 6.5, 1.6}, {"window_boarded", 0, 2.5}, {"picture_3", 2, 7, 1.6}},
                  {"lamp_floor", 1.0, 0, 9.0, {1, 0.75, 0.45}, 0.8, 5, false}});
     // Living room: a sofa and armchairs round a coffee table, bookcases, a rug.
-    r.push_back({2, 0, "Living room", {"textures/wall.png", {0.75, 0.9, 0.75}, 2}, {"textures/carpet.png", {0.55, 0.2, 0.18}, 1.5}, {"textures/ceiling_panels.png", {0.9, 0.85, 0.72}, 2},
+    r.push_back({2, 0, "Living room", {"textures/wall.png", {0.75, 0.9, 0.75}, 2}, {"textures/carpet.png", {0.55, 0.2, 0.18}, 1.5},
+                 {"textures/ceiling_panels.png", {0.9, 0.85, 0.72}, 2},
                  {{"sofa", 5, 0.7},
                   {"table_coffee", 5, 2.0},
                   {"armchair", 2.2, 2.0, 60},
@@ -56,7 +58,8 @@ std::vector<RoomPlan> plans() {
                  {{"picture_2", 1, 3, 1.6}, {"window_boarded", 0, 2}, {"curtain", 0, 2}, {"window_boarded", 0, 8}},
                  {"lamp_floor", 8.8, 0, 1.0, {1, 0.72, 0.42}, 0.9, 5.5, false}});
     // Storage: crates, barrels, steel shelving and a workbench.
-    r.push_back({3, 0, "Storage", {"textures/wall_plaster.png", {0.6, 0.6, 0.58}, 1.5}, {"textures/wall_plaster.png", {0.45, 0.45, 0.45}, 1.5}, {"textures/planks.png", {0.85, 0.78, 0.68}, 1.2},
+    r.push_back({3, 0, "Storage", {"textures/wall_plaster.png", {0.6, 0.6, 0.58}, 1.5}, {"textures/wall_plaster.png", {0.45, 0.45, 0.45}, 1.5},
+                 {"textures/planks.png", {0.85, 0.78, 0.68}, 1.2},
                  {{"workbench", 6, 4},
                   {"crate", 8.5, 1.0},
                   {"crate_small", 8.6, 2.3},
@@ -71,12 +74,14 @@ std::vector<RoomPlan> plans() {
                  true,
                  {6.4, 0.9, 3.9, -30}});
     // Bathroom: a bathtub, a sink with its mirror and a toilet along the west wall.
-    r.push_back({0, 1, "Bathroom", {"textures/wall_tile.png", {0.8, 0.9, 0.95}, 0.8}, {"textures/floor_tile.png", {0.85, 0.9, 0.95}, 0.8}, {"textures/wall_tile.png", {0.95, 0.98, 1}, 0.6},
+    r.push_back({0, 1, "Bathroom", {"textures/wall_tile.png", {0.8, 0.9, 0.95}, 0.8}, {"textures/floor_tile.png", {0.85, 0.9, 0.95}, 0.8},
+                 {"textures/wall_tile.png", {0.95, 0.98, 1}, 0.6},
                  {{"bathtub", 0.63, 8.0}, {"sink", 0.46, 4.0, 90}, {"toilet", 0.54, 5.6, 90}},
                  {{"window_boarded", 3, 2.0}},
                  {"lamp_ceiling", 5, kCeiling, 5, {0.85, 0.95, 1.0}, 0.8, 5, false}});
     // Dining room: a long table laid for six, a sideboard, two pictures.
-    r.push_back({1, 1, "Dining room", {"textures/wall_stripes.png", {0.55, 0.25, 0.25}, 1}, kWoodFloor, {"textures/ceiling_beams.png", {0.8, 0.7, 0.6}, 2},
+    r.push_back({1, 1, "Dining room", {"textures/wall_stripes.png", {0.55, 0.25, 0.25}, 1}, kWoodFloor,
+                 {"textures/ceiling_beams.png", {0.8, 0.7, 0.6}, 2},
                  {{"table_dining", 5, 4.6},
                   {"chair", 4.3, 3.7},
                   {"chair", 5.0, 3.7},
@@ -89,7 +94,8 @@ std::vector<RoomPlan> plans() {
                  {{"picture_1", 1, 8, 1.6}, {"picture_3", 3, 8.5, 1.6}},
                  {"lamp_ceiling", 5, kCeiling, 4.6, {1, 0.8, 0.55}, 0.9, 5.5, false}});
     // Study: a writing desk with its drawer pulled out, bookcases, an armchair by the lamp.
-    r.push_back({2, 1, "Study", {"textures/wall.png", {0.7, 0.6, 0.45}, 2}, {"textures/carpet.png", {0.2, 0.3, 0.2}, 1.5}, {"textures/ceiling_panels.png", {0.5, 0.36, 0.24}, 1.5},
+    r.push_back({2, 1, "Study", {"textures/wall.png", {0.7, 0.6, 0.45}, 2}, {"textures/carpet.png", {0.2, 0.3, 0.2}, 1.5},
+                 {"textures/ceiling_panels.png", {0.5, 0.36, 0.24}, 1.5},
                  {{"desk", 4, 7.6, 180},
                   {"chair", 4.1, 6.8},
                   {"bookshelf", 6.5, 9.575, 180},
@@ -103,13 +109,15 @@ std::vector<RoomPlan> plans() {
                  true,
                  {4.1, 0.75, 7.45, 200}});
     // Boiler room, where Grimby waits: the boiler, barrels, crates, shelving.
-    r.push_back({3, 1, "Boiler room", {"textures/wall_plaster.png", {0.5, 0.42, 0.36}, 1.5}, {"textures/wall_plaster.png", {0.35, 0.32, 0.3}, 1.5}, {"textures/planks.png", {0.5, 0.44, 0.38}, 1.2},
+    r.push_back({3, 1, "Boiler room", {"textures/wall_plaster.png", {0.5, 0.42, 0.36}, 1.5}, {"textures/wall_plaster.png", {0.35, 0.32, 0.3}, 1.5},
+                 {"textures/planks.png", {0.5, 0.44, 0.38}, 1.2},
                  {{"boiler", 8.5, 8.5}, {"barrel", 8.8, 1.5}, {"barrel", 8.0, 1.0}, {"crate", 1.3, 8.7}, {"crate_small", 2.3, 9.0},
                   {"shelving", 9.51, 5, -90}},
                  {{"window_boarded", 1, 2.5}},
                  {"lamp_ceiling", 5, kCeiling, 3, {1, 0.6, 0.4}, 0.7, 5, true}});
     // Bedroom: a double bed with a nightstand and its lamp, a wardrobe, a dresser.
-    r.push_back({0, 2, "Bedroom", {"textures/wall_stripes.png", {0.45, 0.5, 0.6}, 1}, {"textures/carpet.png", {0.6, 0.55, 0.45}, 1.5}, {"textures/ceiling.png", {0.8, 0.85, 0.95}, 2},
+    r.push_back({0, 2, "Bedroom", {"textures/wall_stripes.png", {0.45, 0.5, 0.6}, 1}, {"textures/carpet.png", {0.6, 0.55, 0.45}, 1.5},
+                 {"textures/ceiling.png", {0.8, 0.85, 0.95}, 2},
                  {{"bed", 3, 8.68, 180},
                   {"nightstand", 4.3, 9.53, 180},
                   {"wardrobe", 0.58, 4.5, 90},
@@ -120,7 +128,8 @@ std::vector<RoomPlan> plans() {
                  true,
                  {4.2, 0.62, 9.45, 75}});
     // Nursery: a crib, a rocking chair, toys, a shelf on the wall.
-    r.push_back({1, 2, "Nursery", {"textures/wall_stripes.png", {0.85, 0.7, 0.75}, 1}, {"textures/carpet.png", {0.55, 0.65, 0.8}, 1.5}, {"textures/ceiling_stars.png", {1, 1, 1}, 2},
+    r.push_back({1, 2, "Nursery", {"textures/wall_stripes.png", {0.85, 0.7, 0.75}, 1}, {"textures/carpet.png", {0.55, 0.65, 0.8}, 1.5},
+                 {"textures/ceiling_stars.png", {1, 1, 1}, 2},
                  {{"crib", 2.5, 9.35},
                   {"armchair", 7.8, 8.8, -135},
                   {"crate_small", 1.0, 1.0},
@@ -132,12 +141,14 @@ std::vector<RoomPlan> plans() {
                  true,
                  {0.40, 1.215, 3.8, 80}});
     // Front hall, with the way out: a bench, a coat stand, a clock, a runner to the door.
-    r.push_back({2, 2, "Front hall", {"textures/wall.png", {0.9, 0.85, 0.75}, 2}, {"textures/floor_tile.png", {0.7, 0.7, 0.7}, 1}, {"textures/ceiling_panels.png", {1, 0.97, 0.92}, 2},
+    r.push_back({2, 2, "Front hall", {"textures/wall.png", {0.9, 0.85, 0.75}, 2}, {"textures/floor_tile.png", {0.7, 0.7, 0.7}, 1},
+                 {"textures/ceiling_panels.png", {1, 0.97, 0.92}, 2},
                  {{"bench", 5, 0.45}, {"coat_stand", 8.8, 8.8}, {"clock", 0.42, 2.5, 90}, {"rug_runner", 5, 6}},
                  {{"picture_1", 1, 7.5, 1.6}, {"picture_3", 0, 2, 1.6}, {"window_boarded", 2, 8.5}},
                  {"lamp_floor", 1.2, 0, 9.0, {1, 0.8, 0.5}, 0.9, 5.5, false}});
     // Guest bedroom: a single bed, a wardrobe, a nightstand, a dresser.
-    r.push_back({3, 2, "Guest bedroom", {"textures/wall_stripes.png", {0.5, 0.6, 0.45}, 1}, kWoodFloor, {"textures/ceiling.png", {0.95, 0.9, 0.8}, 2},
+    r.push_back({3, 2, "Guest bedroom", {"textures/wall_stripes.png", {0.5, 0.6, 0.45}, 1}, kWoodFloor,
+                 {"textures/ceiling.png", {0.95, 0.9, 0.8}, 2},
                  {{"bed_single", 8.2, 8.68, 180},
                   {"wardrobe", 5.0, 9.42, 180},
                   {"nightstand", 7.2, 9.53, 180},

@@ -18,7 +18,8 @@ using tools::level::Surface;
 // Two surfaces a player can tell apart: another picture, or a tint that differs plainly.
 bool distinct(const Surface& a, const Surface& b) {
     if (std::string(a.texture) != b.texture) return true;
-    const double tint = std::max({std::fabs(a.tint.x - b.tint.x), std::fabs(a.tint.y - b.tint.y), std::fabs(a.tint.z - b.tint.z)});
+    const double tint =
+        std::max({std::fabs(a.tint.x - b.tint.x), std::fabs(a.tint.y - b.tint.y), std::fabs(a.tint.z - b.tint.z)});
     return tint >= 0.2;
 }
 

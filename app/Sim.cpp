@@ -130,6 +130,7 @@ int runSim(const std::string& scriptPath, const Options& options, std::ostream& 
     }
 
     int code = 0;
+    opts.drawn = false;
     {
         GameSetup game(opts);
         SimContext sim(game.engine(), out);

@@ -39,6 +39,9 @@ struct EngineConfig {
     std::uint64_t seed = 1;
     // A phone logs a fault of our own code and plays on; tests and the runner must stop on it.
     bool survivesProgrammingFaults = false;
+    // False in a run that never draws (grimby sim): pictures are read for their size alone and
+    // their pixels are decoded only if something asks for them (Resources::withPixels).
+    bool decodesPictures = true;
 };
 
 // A fault of our own code met inside a step: std::logic_error and its kin (a bad optional,

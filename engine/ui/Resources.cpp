@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -52,14 +53,14 @@ void Texture::releasePixels() const {
 
 TexturePtr Resources::loadTexture(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;
-    TexturePtr t = readTexture(path);
+    TexturePtr t = readTexture(path, engine_.config().decodesPictures);
     if (t) textures_[path] = t;
     return t;
 }
 
 TexturePtr Resources::withPixels(const TexturePtr& texture) {
     if (!texture || !texture->pixels.empty() || texture->path.empty()) return texture;
-    TexturePtr again = readTexture(texture->path);
+    TexturePtr again = readTexture(texture->path, true);
     if (again && (again->width != texture->width || again->height != texture->height)) {
         engine_.log().error("texture changed size since it was loaded: " + filePath(texture->path));
         return nullptr;
@@ -67,7 +68,7 @@ TexturePtr Resources::withPixels(const TexturePtr& texture) {
     return again;
 }
 
-TexturePtr Resources::readTexture(const std::string& path) {
+TexturePtr Resources::readTexture(const std::string& path, bool withPixels) {
     std::string file = filePath(path);
     if (file.empty()) return nullptr;
     std::error_code ec;
@@ -75,13 +76,19 @@ TexturePtr Resources::readTexture(const std::string& path) {
         engine_.log().error("texture not found: " + file);
         return nullptr;
     }
-    auto bytes = readFile(file);
+    std::optional<std::string> bytes;
+    if (withPixels) {
+        bytes = readFile(file);
+    } else if (FileContents start = readFileStart(file, kPngHeaderBytes); start.read()) {
+        bytes = std::move(start.bytes);
+    }
     if (!bytes) {
         engine_.log().error("texture unreadable: " + file);
         return nullptr;
     }
     std::string why;
-    std::shared_ptr<Texture> t = std::const_pointer_cast<Texture>(decodePng(*bytes, stemOf(path), &why));
+    std::shared_ptr<Texture> t = std::const_pointer_cast<Texture>(
+        withPixels ? decodePng(*bytes, stemOf(path), &why) : readPngSize(*bytes, stemOf(path), &why));
     if (!t) {
         engine_.log().error("texture not loaded: " + file + ": " + why);
         return nullptr;

@@ -35,7 +35,8 @@ struct Texture {
     std::string path;  // resource path it was read from; empty when made in code
     int width = 0;     // pixels
     int height = 0;    // pixels
-    // width × height × 4 bytes; empty once released. Mutable because a loaded picture is
+    // width × height × 4 bytes; empty once released, and in a run that decodes no pictures
+    // (EngineConfig::decodesPictures). Mutable because a loaded picture is
     // shared read-only and only the copy of its pixels goes; the drawing thread alone touches it.
     mutable std::vector<std::uint8_t> pixels;
 
@@ -67,6 +68,10 @@ using FontPtr = std::shared_ptr<const Font>;
 // Decodes PNG bytes. Null with the reason in *error for anything else, for truncated or
 // corrupt data and for pictures beyond kMaxTextureSide.
 TexturePtr decodePng(std::string_view bytes, const std::string& name, std::string* error);
+// A picture's size from the start of its PNG file (kPngHeaderBytes are enough), without its
+// pixels; the same refusals as decodePng for what the header shows.
+TexturePtr readPngSize(std::string_view start, const std::string& name, std::string* error);
+constexpr std::size_t kPngHeaderBytes = 64;
 constexpr int kMaxTextureSide = 8192;  // pixels
 
 class Resources : public System {
@@ -102,8 +107,9 @@ public:
     size_t cachedSprites() const { return sprites_.size(); }
 
 private:
-    // Reads and decodes the file without the cache; null (logged) when it does not load.
-    TexturePtr readTexture(const std::string& path);
+    // Reads the file without the cache, decoded or for its size alone; null (logged) when it
+    // does not load.
+    TexturePtr readTexture(const std::string& path, bool withPixels);
 
     Engine& engine_;
     std::string root_;

@@ -85,6 +85,29 @@ TEST_F(ResourceFiles, BadOrMissingFilesAreClearErrorsNamingThePath) {
     EXPECT_TRUE(log.contains("fonts/missing.ttf"));
 }
 
+// A run that never draws reads each picture's header only; the pixels come on demand, and a
+// file that is no picture is refused at load as when decoding.
+TEST(ResourceDecoding, ARunThatDrawsNothingReadsPicturesForTheirSizeAlone) {
+    UiWorld w;
+    EngineConfig cfg;
+    cfg.contentDir = testContentDir();
+    cfg.decodesPictures = false;
+    w.e = std::make_unique<Engine>(w.types, cfg);
+    addUiSystems(*w.e);
+    Resources& res = w.e->system<Resources>();
+    SpritePtr b = res.loadSprite("ui/sprites/b.png");
+    ASSERT_TRUE(b && b->texture);
+    EXPECT_EQ(b->rect, (Rect{0, 0, 4, 5}));
+    EXPECT_TRUE(b->texture->pixels.empty());
+    TexturePtr full = res.withPixels(b->texture);
+    ASSERT_TRUE(full);
+    ASSERT_EQ(full->pixels.size(), 4u * 5u * 4u);
+    EXPECT_EQ(full->pixels[2], 255);  // blue, as decoded at load in a drawn run
+    LogCapture log(w.e->log());
+    EXPECT_EQ(res.loadSprite("bad/notpng.png"), nullptr);
+    EXPECT_TRUE(log.contains("not a PNG")) << log.texts().size();
+}
+
 TEST(ResourceDecoding, PngDecoderRefusesDamagedAndOversizedData) {
     std::string why;
     EXPECT_EQ(decodePng("", "x", &why), nullptr);

@@ -21,7 +21,7 @@ GameSetup::GameSetup(const Options& options) : options_(options) {
     config.streamingAssetsDir = engine::joinPath(config.contentDir, "streaming");
     config.seed = options.seed;
     config.survivesProgrammingFaults = options.survivesProgrammingFaults;
-    config.decodesPictures = options.drawn;
+    config.decodesPictures = options.decodePicturesAtLoad;
     engine_ = std::make_unique<engine::Engine>(types_, config);
     addAllSystems(*engine_);
 }

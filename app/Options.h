@@ -16,7 +16,9 @@ struct Options {
     std::string video = "complete";  // how the simulated host ends a rewarded video: complete|close|failed
     bool help = false;               // --help: print the command's options and do nothing else
     bool survivesProgrammingFaults = false;  // the phone: faults of our own code are logged, not fatal
-    bool drawn = true;  // false for grimby sim: nothing is drawn, so no picture's pixels are decoded
+    // False: pictures are read for their size at load and decoded when first drawn (grimby play:
+    // a hidden panel's never are), or never (grimby sim).
+    bool decodePicturesAtLoad = true;
 };
 
 }  // namespace app

@@ -160,6 +160,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
 
     SimContext* scripting = nullptr;  // while the script runs, its runner prints the log (outlives the engine)
     std::unique_ptr<PlaySoak> soak = play.soakSeconds > 0 ? std::make_unique<PlaySoak>(play.soakSeconds) : nullptr;
+    opts.decodePicturesAtLoad = false;
     GameSetup game(opts);
     engine::Engine& e = game.engine();
     e.log().addSink([&scripting, &soak](engine::LogLevel level, std::string_view line) {

@@ -130,7 +130,7 @@ int runSim(const std::string& scriptPath, const Options& options, std::ostream& 
     }
 
     int code = 0;
-    opts.drawn = false;
+    opts.decodePicturesAtLoad = false;
     {
         GameSetup game(opts);
         SimContext sim(game.engine(), out);

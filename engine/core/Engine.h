@@ -39,8 +39,9 @@ struct EngineConfig {
     std::uint64_t seed = 1;
     // A phone logs a fault of our own code and plays on; tests and the runner must stop on it.
     bool survivesProgrammingFaults = false;
-    // False in a run that never draws (grimby sim): pictures are read for their size alone and
-    // their pixels are decoded only if something asks for them (Resources::withPixels).
+    // False: pictures are read for their size alone at load, and their pixels decoded only when
+    // something asks for them (Resources::withPixels: the renderer's first upload), so a run
+    // that never draws decodes none and a drawn one only those it shows.
     bool decodesPictures = true;
 };
 

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <ostream>
@@ -50,7 +51,8 @@ SoakFigures PlaySoak::measure(double at, int games) const {
     f.rssBytes = resident * ::sysconf(_SC_PAGESIZE);
     struct rusage ru {};
     ::getrusage(RUSAGE_SELF, &ru);
-    f.peakRssBytes = static_cast<long long>(ru.ru_maxrss) * 1024;
+    // The kernel updates its high-water mark lazily: it can lag behind the resident set now.
+    f.peakRssBytes = std::max(static_cast<long long>(ru.ru_maxrss) * 1024, f.rssBytes);
     const struct mallinfo2 mi = ::mallinfo2();
     f.heapBytes = static_cast<long long>(mi.uordblks + mi.hblkhd);
     // The renderer keeps no tally of its own: the context is asked about each name instead.

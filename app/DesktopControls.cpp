@@ -117,7 +117,8 @@ bool DesktopControls::take(const engine::platform::InputEvent& e, Vec2 screen) {
         // Releases always go on, so a press begun before the question or the capture ends.
         case Kind::PointerUp: return false;
         case Kind::Wheel: return confirm_;
-        case Kind::Resized: return false;
+        case Kind::Resized:
+        case Kind::Terminate: return false;
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "app/Play.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "engine/core/Text.h"
 #include "engine/host/SimulatedHost.h"
 #include "engine/platform/SdlAudioDevice.h"
+#include "engine/platform/TerminationSignals.h"
 #include "engine/platform/Window.h"
 #include "engine/render/HostOverlayView.h"
 #include "engine/render/gl/Renderer.h"
@@ -145,6 +147,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
     }
 
     const bool shooting = !play.screenshot.empty();
+    engine::platform::catchTerminationSignals();  // before SDL starts, or it takes them as a window close
     engine::platform::Window window;
     engine::platform::WindowOptions wo;
     wo.width = play.width;
@@ -225,9 +228,13 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
         engine::Vec2 size = screen();
         if (ui) ui->screenSize = size;
         input.setScreen(size);
+        const bool terminated = std::any_of(events.begin(), events.end(), [](const engine::platform::InputEvent& ev) {
+            return ev.kind == engine::platform::InputEvent::Kind::Terminate;
+        });
+        if (terminated) e.log().info("quit: the system asked the game to end");
         for (const auto& ev : events)
             if (!desktop.take(ev, size)) input.handle(ev);
-        if (input.quitRequested() || desktop.quit()) {
+        if (terminated || input.quitRequested() || desktop.quit()) {
             quitFromPlatform(e);  // the host's exit path: saved, then the loop ends
             break;
         }

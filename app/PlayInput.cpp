@@ -18,7 +18,8 @@ void PlayInput::handle(const engine::platform::InputEvent& e) {
         case Kind::Wheel:
             if (e.wheel != 0) toggleFlashlight();
             break;
-        case Kind::Resized: break;
+        case Kind::Resized:
+        case Kind::Terminate: break;  // the loop quits at once, unasked
     }
 }
 

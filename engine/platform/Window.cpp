@@ -1,5 +1,7 @@
 #include "engine/platform/Window.h"
 
+#include "engine/platform/TerminationSignals.h"
+
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -147,6 +149,11 @@ void Window::pollEvents(std::vector<InputEvent>& out) {
                 break;
             default: continue;
         }
+        out.push_back(std::move(ev));
+    }
+    if (takeTerminationRequest()) {
+        InputEvent ev;
+        ev.kind = InputEvent::Kind::Terminate;
         out.push_back(std::move(ev));
     }
 }

@@ -20,7 +20,9 @@ struct WindowOptions {
 };
 
 struct InputEvent {
-    enum class Kind { Quit, PointerDown, PointerMove, PointerUp, Key, Wheel, Resized };
+    // Quit: the window closed (the player asks to leave). Terminate: the system asks the game to
+    // end (see TerminationSignals.h).
+    enum class Kind { Quit, PointerDown, PointerMove, PointerUp, Key, Wheel, Resized, Terminate };
     Kind kind = Kind::Quit;
     int pointer = 0;       // 0 the mouse, 1.. fingers
     Vec2 position{0};      // screen pixels, origin lower-left

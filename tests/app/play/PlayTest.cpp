@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -275,6 +276,33 @@ TEST_F(PlayRun, EscapeTogglesThePauseMenuAndQuittingAsksFirst) {
     EXPECT_TRUE(menuUp[10]) << "the question pauses the game beneath";
     EXPECT_TRUE(menuUp[13]) << "no: the run goes on";
     EXPECT_EQ(lastFrame, 17) << "yes ends the run at once";
+}
+
+// A termination signal (a logout, a shutdown, ^C) is not the window closing: nobody is there to
+// answer the question, so the game saves and ends at once.
+TEST_F(PlayRun, ATerminationSignalSavesAndEndsTheRunWithoutAsking) {
+    fs::path file = dir / "play.scn";
+    std::ofstream(file) << kIntoPlay;
+    const fs::path save = dir / "data" / "playerstats.grimby";
+    int lastFrame = 0;
+    bool asked = false;
+    app::PlayHooks hooks;
+    hooks.events = [&](engine::Engine&, int frame, std::vector<InputEvent>&) {
+        if (frame != 3) return;
+        fs::remove(save);
+        std::raise(SIGTERM);
+    };
+    hooks.drawn = [&](engine::Engine& e, int frame) {
+        asked = asked || active(e, "Canvas/PauseMenu");
+        lastFrame = frame;
+        return frame < 30;
+    };
+    std::vector<std::string> args = {"--size", "320x180", "--script", file.string(), "--frames", "1000", "--screenshot",
+                                     (dir / "unused.png").string()};
+    ASSERT_EQ(app::runPlay(level(), args, err, &hooks), 0) << err.str();
+    EXPECT_EQ(lastFrame, 3) << "the frame after the signal ends the run";
+    EXPECT_FALSE(asked) << "no question, no pause menu";
+    EXPECT_TRUE(fs::exists(save)) << "the progress was saved before the game ended";
 }
 
 // The mouse looks with no button held while the game is played, and only then: with the pause

@@ -136,8 +136,8 @@ std::string answer(engine::Engine& e, const std::string& q) {
         }
         std::vector<engine::HostValue> args;
         for (size_t i = 1; i < parts.size(); ++i) {
-            if (parts[i].rfind("i:", 0) == 0) args.push_back(std::stoi(parts[i].substr(2)));
-            else args.push_back(parts[i].substr(2));
+            if (parts[i].rfind("i:", 0) == 0) args.emplace_back(std::in_place_index<0>, std::stoi(parts[i].substr(2)));
+            else args.emplace_back(std::in_place_index<1>, parts[i].substr(2));
         }
         std::string hostClass;
         for (engine::Component* c : e.findByTypeName("ADManager"))

@@ -11,11 +11,15 @@
 # a precompiled header unless told to be sloppy about them, and then compiles everything anew).
 # GCC only: the fuzz build (clang) stays as it is.
 include_guard(GLOBAL)
-if(CMAKE_CXX_COMPILER_LAUNCHER OR DEFINED ENV{CMAKE_CXX_COMPILER_LAUNCHER})
-  set(grimby_pch_default OFF)
-else()
-  set(grimby_pch_default ON)
-endif()
+# ON unless a compiler cache is in use; the unity builds share the rule.
+function(grimby_on_without_a_cache out)
+  if(CMAKE_CXX_COMPILER_LAUNCHER OR DEFINED ENV{CMAKE_CXX_COMPILER_LAUNCHER})
+    set(${out} OFF PARENT_SCOPE)
+  else()
+    set(${out} ON PARENT_SCOPE)
+  endif()
+endfunction()
+grimby_on_without_a_cache(grimby_pch_default)
 option(GRIMBY_PCH "Precompile the standard library's, glm's and GoogleTest's headers" ${grimby_pch_default})
 
 set(GRIMBY_PCH_HEADERS

@@ -5,12 +5,8 @@
 # cache (the default there is off: a changed file would recompile its whole batch), which keeps
 # each file compiling on its own includes.
 include_guard(GLOBAL)
-include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)  # grimby_targets_below
-if(CMAKE_CXX_COMPILER_LAUNCHER OR DEFINED ENV{CMAKE_CXX_COMPILER_LAUNCHER})
-  set(grimby_unity_default OFF)
-else()
-  set(grimby_unity_default ON)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)  # grimby_targets_below, grimby_on_without_a_cache
+grimby_on_without_a_cache(grimby_unity_default)
 option(GRIMBY_UNITY "Compile the game's libraries in batches of files (unity builds)" ${grimby_unity_default})
 
 function(grimby_unity_libraries)

@@ -46,8 +46,24 @@ protected:
         g.footsteps = steps;
         return g;
     }
+    // An awake enemy standing still with a heartbeat under him, paced by his dread. `looping`
+    // is how the scene's clip was once set up; the dread must beat at its own pace either way.
+    game::GrimbyDread& makeDreadful(bool looping) {
+        makeEnemy({0, 0, 0}, true);
+        patrol->setEnabled(false);
+        chase->setEnabled(false);
+        engine::SceneObject& beatObj = e.createObject("Heartbeat", enemy);
+        heartbeat = &beatObj.addComponent<engine::AudioSource>();
+        heartbeat->clip = engine::AudioClip::silence("beat", 0.9);
+        heartbeat->loop = looping;
+        heartbeat->playOnAwake = false;
+        auto& d = enemy->addComponent<game::GrimbyDread>();
+        d.heartbeat = heartbeat;
+        return d;
+    }
     engine::Animator* anim = nullptr;
     engine::AudioSource* steps = nullptr;
+    engine::AudioSource* heartbeat = nullptr;
 };
 
 TEST_F(PresenceTest, TheAnimationStateFollowsHisSpeed) {
@@ -158,16 +174,8 @@ TEST_F(PresenceTest, TheHeartbeatRisesAsHeComesNear) {
     }
 
     // And heard: the camera walks up to him; the heartbeat plays louder at every stop.
-    makeEnemy({0, 0, 0}, true);
-    patrol->setEnabled(false);
-    chase->setEnabled(false);
-    engine::SceneObject& beatObj = e.createObject("Heartbeat", enemy);
-    auto& beat = beatObj.addComponent<engine::AudioSource>();
-    beat.clip = engine::AudioClip::silence("beat", 0.9);
-    beat.loop = true;
-    beat.playOnAwake = false;
-    auto& d = enemy->addComponent<game::GrimbyDread>();
-    d.heartbeat = &beat;
+    makeDreadful(true);
+    engine::AudioSource& beat = *heartbeat;
     engine::Camera& cam = makeCamera({0, 1.6f, 20});
     frames(2);
     EXPECT_FALSE(beat.isPlaying()) << "too far to hear";
@@ -193,15 +201,8 @@ TEST_F(PresenceTest, TheHeartbeatQuickensAsHeComesNear) {
 
     // Heard: beats counted over a minute of game time with the camera standing still, far, then
     // nearer, then at his elbow. The beats a player hears must come at the pace, and quicker.
-    makeEnemy({0, 0, 0}, true);
-    patrol->setEnabled(false);
-    chase->setEnabled(false);
-    engine::SceneObject& beatObj = e.createObject("Heartbeat", enemy);
-    auto& beat = beatObj.addComponent<engine::AudioSource>();
-    beat.clip = engine::AudioClip::silence("beat", 0.9);
-    beat.playOnAwake = false;
-    auto& d = enemy->addComponent<game::GrimbyDread>();
-    d.heartbeat = &beat;
+    game::GrimbyDread& d = makeDreadful(false);
+    engine::AudioSource& beat = *heartbeat;
     engine::Camera& cam = makeCamera({0, 0, 30});
     frames(2);
     EXPECT_EQ(d.beats, 0) << "too far to hear";

@@ -198,6 +198,7 @@ void GameShell::run(std::string contentDir, std::string dataDir) {
         app::Options options;
         options.dataDir = dataDir;
         options.survivesProgrammingFaults = true;  // a phone never stops on one of our own faults
+        options.decodePicturesAtLoad = false;      // as on the desktop: a picture decodes when first drawn
         app::GameSetup game(options);
         engine::Engine& e = game.engine();
         e.log().addSink([](engine::LogLevel level, std::string_view line) {

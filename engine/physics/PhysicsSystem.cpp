@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/CharacterController.h"
@@ -132,6 +133,7 @@ void PhysicsSystem::registerCollider(Collider& c) {
     auto r = std::make_unique<ColliderRecord>();
     r->collider = &c;
     r->seq = c.sequence();
+    if (typeid(c) == typeid(BoxCollider)) r->plainBox = static_cast<const BoxCollider*>(&c);
     c.system_ = this;
     c.record_ = r.get();
     world_->records.push_back(std::move(r));
@@ -220,6 +222,17 @@ void place(ColliderRecord& r) {
         r.role = Role::Static;
     }
     r.placed = true;
+}
+
+// Whether the collider's shape data is what the record was built from: the same test as
+// comparing its shapeParams() with the record's, without making them for a plain box.
+bool sameShapeData(const ColliderRecord& r) {
+    if (const BoxCollider* box = r.plainBox) {
+        const ShapeParams& p = r.params;
+        return p.kind == ShapeKind::Box && p.center == box->center && p.size == box->size &&
+               p.radius == ShapeParams{}.radius && p.height == ShapeParams{}.height;
+    }
+    return r.collider->shapeParams() == r.params;
 }
 
 void removeFromWorld(World& w, ColliderRecord& r) {
@@ -424,13 +437,13 @@ void PhysicsSystem::sync() {
             continue;
         }
         Transform& t = c.object().transform();
-        ShapeParams p = c.shapeParams();
         const std::uint32_t version = t.worldVersion();
-        if (r.current && r.object && r.inWorld && version == r.transformVersion && p == r.params) {
-            // Still since the last step (84 of a level's 92 colliders): nothing to hand over.
+        if (r.current && r.object && r.inWorld && version == r.transformVersion && sameShapeData(r)) {
+            // Still since the last step (nearly all of a level's colliders): nothing to hand over.
             if (r.role == Role::Dynamic) applyBodySettings(w, r);
             continue;
         }
+        ShapeParams p = c.shapeParams();
         r.transformVersion = version;
         r.current = false;
         Vec3 scale = t.lossyScale();

@@ -36,6 +36,9 @@ struct ColliderRecord {
     bool unusable = false;  // bad shape data, logged once; kept out of the world
     ShapeParams params;
     Vec3 scale{0};
+    // Set when the collider is exactly a BoxCollider (most of a level): the still test reads its
+    // fields directly instead of building its shape data through the virtual call every step.
+    const BoxCollider* plainBox = nullptr;
 
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;

@@ -76,7 +76,7 @@ TEST_F(QueryTest, SwitchedOffCollidersLeaveTheWorldAndComeBack) {
     EXPECT_FALSE(ray());
 }
 
-TEST_F(QueryTest, StaticCollidersFollowTheirObjectAndSize) {
+TEST_F(QueryTest, StaticCollidersFollowTheirObjectSizeAndCentre) {
     auto* wall = eng->find("Wall");
     wall->transform().setPosition({0, 0, 7.5f});
     steps(1);
@@ -88,6 +88,11 @@ TEST_F(QueryTest, StaticCollidersFollowTheirObjectAndSize) {
     hit = phys->raycast({0, 0, 0}, {0, 0, 1}, 10, LayerMask::only(0), TriggerMode::Ignore);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 6, 1e-3);
+    wall->getComponent<engine::BoxCollider>()->center = {0, 0, 1};
+    steps(1);
+    hit = phys->raycast({0, 0, 0}, {0, 0, 1}, 10, LayerMask::only(0), TriggerMode::Ignore);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 7, 1e-3);
 }
 
 TEST_F(QueryTest, CapsuleHeightChangesAtRunTime) {

@@ -2,6 +2,7 @@
 // The game's font on the GPU: the glyph atlas and the single-channel texture it is drawn
 // from, brought up to date before texts that need new glyphs are drawn. A renderer made for a
 // new context opens the font again and rasterises the glyphs the next frames ask for.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     // True when glyphs were added (or the atlas cleared) since the last upload: draws already
     // queued with the texture must go out before upload() changes it.
     bool stale() const { return atlas_.changed(); }
+    // Changes when the atlas is cleared: quads laid out before then refer to glyphs gone.
+    std::uint64_t generation() const { return atlas_.generation(); }
     // Puts the new glyphs into the texture, region by region: no copy of the whole atlas is
     // kept on the CPU.
     void upload();

@@ -828,20 +828,59 @@ struct Renderer::Impl {
         quadOf(p, t, c);
     }
 
-    void text(const std::string& s, float x, float y, float w, float h, int px, int alignment, Color c) {
+    // The interface of a frame is gathered before any of it is drawn, so that the glyphs of
+    // all its texts go into the font texture at once, before the first draw. Changing that
+    // texture while a queued draw samples it makes the software rasteriser finish everything
+    // queued first: the first frame, all of whose texts are new, waited so once per text.
+    struct UiItem {
+        enum Kind : std::uint8_t { Picture, Fill, Text } kind = Picture;
+        std::array<Vec3, 4> corners{};  // a picture's
+        TexturePtr texture;
+        Rect rect{};
+        float x = 0, y = 0, w = 0, h = 0;  // a fill's or a text's box
+        const std::string* text = nullptr;
+        int px = 0, alignment = 0;
+        Color color{};
+        std::vector<TextQuad> quads;  // laid out with the atlas of `generation`
+        std::uint64_t generation = 0;
+    };
+    std::vector<UiItem> uiItems;
+
+    void addText(const std::string& s, float x, float y, float w, float h, int px, int alignment, Color c) {
         if (!font.ready() || s.empty() || px <= 0) return;
-        std::vector<TextQuad> quads = font.layout(s, px, w, h, alignment);
+        UiItem& i = uiItems.emplace_back();
+        i.kind = UiItem::Text;
+        i.text = &s;
+        i.x = x, i.y = y, i.w = w, i.h = h;
+        i.px = px;
+        i.alignment = alignment;
+        i.color = c;
+    }
+
+    void prepareTexts() {
+        for (UiItem& i : uiItems)
+            if (i.kind == UiItem::Text) {
+                i.quads = font.layout(*i.text, i.px, i.w, i.h, i.alignment);
+                i.generation = font.generation();
+            }
+        if (font.stale()) font.upload();
+    }
+
+    void text(UiItem& t) {
+        // A text laid out before the atlas filled up and was cleared (later in the same frame)
+        // is laid out again, and its glyphs put in before it is drawn.
+        if (t.generation != font.generation()) t.quads = font.layout(*t.text, t.px, t.w, t.h, t.alignment);
         if (font.stale()) {
             flush();
             font.upload();
         }
         use(font.texture(), true);
-        for (const TextQuad& q : quads) {
-            Vec2 p[4] = {{x + q.x0, y + q.y0}, {x + q.x0, y + q.y1}, {x + q.x1, y + q.y1}, {x + q.x1, y + q.y0}};
-            Vec2 t[4] = {{q.u0, q.v0}, {q.u0, q.v1}, {q.u1, q.v1}, {q.u1, q.v0}};
-            quadOf(p, t, c);
+        for (const TextQuad& q : t.quads) {
+            Vec2 p[4] = {{t.x + q.x0, t.y + q.y0}, {t.x + q.x0, t.y + q.y1}, {t.x + q.x1, t.y + q.y1}, {t.x + q.x1, t.y + q.y0}};
+            Vec2 uv[4] = {{q.u0, q.v0}, {q.u0, q.v1}, {q.u1, q.v1}, {q.u1, q.v0}};
+            quadOf(p, uv, t.color);
         }
-        stats->textQuads += int(quads.size());
+        stats->textQuads += int(t.quads.size());
     }
 
     void picture(const std::array<Vec3, 4>& c, const TexturePtr& tex, Rect r, Color color) {
@@ -859,6 +898,15 @@ struct Renderer::Impl {
         quadOf(p, t, color);
     }
 
+    void addPicture(const std::array<Vec3, 4>& c, const TexturePtr& tex, Rect r, Color color) {
+        UiItem& i = uiItems.emplace_back();
+        i.kind = UiItem::Picture;
+        i.corners = c;
+        i.texture = tex;
+        i.rect = r;
+        i.color = color;
+    }
+
     void beginUi(int width, int height) {
         screen = Vec2(float(width), float(height));
         gl.Disable(GL_DEPTH_TEST);
@@ -872,17 +920,17 @@ struct Renderer::Impl {
         batchTex = 0;
     }
 
-    void drawUi() {
+    void gatherUi() {
         forEachUiObject(engine, [&](SceneObject& o, Canvas&) {
             auto* rt = o.getComponent<RectTransform>();
             if (!rt) return;
             if (auto* img = o.getComponent<Image>(); img && img->isVisible()) {
                 const SpritePtr& s = img->sprite;
-                picture(rt->worldCorners(), s ? s->texture : nullptr, s ? s->rect : Rect{}, img->color);
+                addPicture(rt->worldCorners(), s ? s->texture : nullptr, s ? s->rect : Rect{}, img->color);
                 ++stats->uiElements;
             }
             if (auto* raw = o.getComponent<RawImage>(); raw && raw->isVisible()) {
-                picture(rt->worldCorners(), raw->texture, Rect{}, raw->color);
+                addPicture(rt->worldCorners(), raw->texture, Rect{}, raw->color);
                 ++stats->uiElements;
             }
             if (auto* t = o.getComponent<Text>(); t && t->isVisible() && !t->text.empty()) {
@@ -890,12 +938,36 @@ struct Renderer::Impl {
                 float w = glm::length(Vec2(c[3] - c[0])), h = glm::length(Vec2(c[1] - c[0]));
                 Rect local = rt->rect();
                 float scale = local.width > 0 ? w / local.width : 1;
-                text(t->text, std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), w, h,
-                     int(std::lround(float(t->fontSize) * scale)), int(t->alignment), t->color);
+                addText(t->text, std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), w, h,
+                        int(std::lround(float(t->fontSize) * scale)), int(t->alignment), t->color);
                 ++stats->uiElements;
             }
         });
+    }
+
+    void gatherOverlays(const std::vector<OverlayDraw>& list) {
+        for (const OverlayDraw& d : list) {
+            if (d.kind == OverlayDraw::Kind::Fill) {
+                UiItem& i = uiItems.emplace_back();
+                i.kind = UiItem::Fill;
+                i.x = d.x, i.y = d.y, i.w = d.w, i.h = d.h;
+                i.color = d.color;
+            } else {
+                addText(d.text, d.x, d.y, d.w, d.h, d.size, d.alignment, d.color);
+            }
+        }
+    }
+
+    // The gathered interface in its order, then nothing is held for the next frame (the
+    // pictures' references decide which of their textures stay).
+    void drawUi() {
+        for (UiItem& i : uiItems) {
+            if (i.kind == UiItem::Picture) picture(i.corners, i.texture, i.rect, i.color);
+            else if (i.kind == UiItem::Fill) rect(i.x, i.y, i.w, i.h, i.color);
+            else text(i);
+        }
         flush();
+        uiItems.clear();
     }
 
     // At most one frame queued behind the one just drawn. A window's swap normally holds the
@@ -913,13 +985,6 @@ struct Renderer::Impl {
         gl.DeleteSync(previous);
     }
 
-    void drawOverlays(const std::vector<OverlayDraw>& list) {
-        for (const OverlayDraw& d : list) {
-            if (d.kind == OverlayDraw::Kind::Fill) rect(d.x, d.y, d.w, d.h, d.color);
-            else text(d.text, d.x, d.y, d.w, d.h, d.size, d.alignment, d.color);
-        }
-        flush();
-    }
 };
 
 Renderer::Renderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
@@ -948,9 +1013,11 @@ void Renderer::drawFrame(int width, int height, const std::vector<OverlayDraw>* 
     const Impl::Effects fx = impl_->effectsOfFrame();
     impl_->drawScene(width, height, fx);
     impl_->drawBackground(width, height, fx);
+    impl_->gatherUi();
+    if (overlays) impl_->gatherOverlays(*overlays);
+    impl_->prepareTexts();
     impl_->beginUi(width, height);
     impl_->drawUi();
-    if (overlays) impl_->drawOverlays(*overlays);
     impl_->gl.BindVertexArray(0);
     impl_->uiTextures.dropUnused();
     impl_->throttle();

@@ -204,6 +204,30 @@ TEST(Drawing, ChineseGlyphsAreDrawnNotBoxes) {
     EXPECT_GT(differing(frames[1], frames[2]), 150);
 }
 
+// A frame's texts are laid out before any is drawn; when a later text fills the glyph atlas
+// and clears it, an earlier one must be laid out again, not drawn from glyphs that are gone.
+TEST(Drawing, ATextStaysWholeWhenALaterTextOfTheFrameFillsTheGlyphAtlas) {
+    GlContext& ctx = GlContext::get(false);
+    REQUIRE_GL(ctx);
+    auto scene = [](bool withLargeText) {
+        std::string s = R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Small", "components": [{"type": "RectTransform", "sizeDelta": [90, 80]},
+            {"type": "Text", "text": "钥", "fontSize": 64, "alignment": 4}]})";
+        // Off screen, so only the atlas sees it: more large glyphs than the atlas holds.
+        if (withLargeText)
+            s += R"(, {"name": "Large", "components": [{"type": "RectTransform", "anchoredPosition": [4000, 0],
+                "sizeDelta": [6000, 300]}, {"type": "Text", "text": "抵制不良游戏拒绝盗版注意自我保护谨防受骗上当", "fontSize": 240}]})";
+        return s + "]}]";
+    };
+    RenderWorld alone, crowded;
+    alone.load(scene(false));
+    crowded.load(scene(true));
+    const Frame a = draw(alone, false), b = draw(crowded, false);
+    auto lit = [](const std::uint8_t* p) { return p[0] > 128; };
+    ASSERT_GT(a.countWhere(lit), 200);
+    EXPECT_EQ(a.px, b.px);
+}
+
 TEST(Drawing, HostOverlaysAreDrawnOnTop) {
     GlContext& ctx = GlContext::get(false);
     REQUIRE_GL(ctx);

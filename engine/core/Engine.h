@@ -159,6 +159,10 @@ public:
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // How many times any object's layer has changed: a system that keeps layers beside its
+    // own records (the physics queries' filters) reads them again when this moves.
+    std::uint64_t layerChanges() const { return layerChanges_; }
+
     // Sequences and delayed calls of a component.
     void startSequence(Component& owner, Sequence seq);
     // Calls owner's bindable method `method` after `delay` seconds of game clock.
@@ -254,6 +258,7 @@ private:
     int requestedScene_ = -1;
     int loadingScene_ = -1;
     bool quitRequested_ = false;
+    std::uint64_t layerChanges_ = 0;
 
     std::vector<Running> sequences_;
     std::vector<Delayed> delayed_;

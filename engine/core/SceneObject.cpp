@@ -8,6 +8,13 @@ namespace engine {
 
 SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
+void SceneObject::setLayer(int layer) {
+    layer &= 31;
+    if (layer == layer_) return;
+    layer_ = layer;
+    ++engine_.layerChanges_;
+}
+
 SceneObject::~SceneObject() = default;
 
 void SceneObject::setActive(bool on) {

@@ -23,7 +23,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer & 31; }
+    void setLayer(int layer);  // 0-31 (the low five bits are kept)
 
     // Own flag, and whether this object and all its parents are active.
     bool activeSelf() const { return activeSelf_; }

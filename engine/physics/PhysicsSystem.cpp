@@ -79,9 +79,15 @@ bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 
 float maxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
-bool queryAccepts(const ColliderRecord* r, LayerMask mask, TriggerMode triggers, const SceneObject* ignore) {
+int layerBit(const Collider& c) { return int(1u << c.layer()); }
+
+// A query's filter runs for every collider whose box the query's box meets (all of them for a
+// sight sphere over the house), so the layer, the usual reason to refuse, is read first and
+// from the Bullet object itself.
+bool queryAccepts(const btCollisionObject* o, LayerMask mask, TriggerMode triggers, const SceneObject* ignore) {
+    if ((std::uint32_t(o->getUserIndex2()) & mask.bits) == 0) return false;
+    const ColliderRecord* r = recordOf(o);
     if (!r || !r->inWorld) return false;
-    if (!mask.contains(r->collider->layer())) return false;
     if (triggers == TriggerMode::Ignore && r->collider->isTrigger) return false;
     if (ignore && &r->collider->object() == ignore) return false;
     return true;
@@ -145,6 +151,7 @@ void PhysicsSystem::unregisterCollider(Collider& c) {
     auto it = std::find_if(recs.begin(), recs.end(), [&](auto& r) { return r->collider == &c; });
     if (it != recs.end()) {
         if ((*it)->inWorld) world_->world.removeCollisionObject((*it)->object.get());
+        std::erase(world_->dynamics, it->get());
         recs.erase(it);
     }
     c.system_ = nullptr;
@@ -381,6 +388,7 @@ void createObject(ColliderRecord& r) {
     if (r.collider->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     r.object->setCollisionFlags(flags);
     r.object->setUserPointer(&r);
+    r.object->setUserIndex2(layerBit(*r.collider));
     r.object->setWorldTransform(poseOf(r));
     r.object->setInterpolationWorldTransform(poseOf(r));
     // Static shapes sleep so that Bullet skips them; everything that moves stays awake, so
@@ -403,6 +411,71 @@ void addToWorld(World& w, ColliderRecord& r) {
     r.inWorld = true;
 }
 
+// Hands one collider's changes to Bullet: its switching on or off, a new role, shape, pose or
+// body settings.
+void syncRecord(World& w, ColliderRecord& r, Engine& engine) {
+    Collider& c = *r.collider;
+    bool want = c.isActiveAndEnabled() && !c.object().isDestroyPending();
+    if (r.body && r.rigid() && (r.body->isKinematic != (r.role == Role::Kinematic))) {
+        // A body switched between kinematic and dynamic: it is rebuilt in its new role.
+        removeFromWorld(w, r);
+        r.object.reset();
+        place(r);
+    }
+    if (!want) {
+        removeFromWorld(w, r);
+        return;
+    }
+    Transform& t = c.object().transform();
+    const std::uint32_t version = t.worldVersion();
+    if (r.current && r.object && r.inWorld && version == r.transformVersion && sameShapeData(r)) {
+        // Still since the last step (nearly all of a level's colliders): nothing to hand over.
+        if (r.role == Role::Dynamic) applyBodySettings(w, r);
+        return;
+    }
+    ShapeParams p = c.shapeParams();
+    r.transformVersion = version;
+    r.current = false;
+    Vec3 scale = t.lossyScale();
+    bool reshaped = false;
+    if (!r.shape || p != r.params || scale != r.scale) {
+        if (!buildShape(r, engine)) {
+            removeFromWorld(w, r);
+            r.object.reset();
+            return;
+        }
+        reshaped = true;
+    }
+    Vec3 pos = t.position();
+    Quat rot = t.rotation();
+    bool moved = pos != r.pos || rot != r.rot;
+    r.pos = pos;
+    r.rot = rot;
+    if (!r.object) {
+        createObject(r);
+        addToWorld(w, r);
+        r.current = true;
+        return;
+    }
+    if (reshaped) {
+        r.object->setCollisionShape(r.usedShape());
+        if (r.inWorld) {
+            // Cached contact algorithms belong to the old shape.
+            w.world.getPairCache()->cleanProxyFromPairs(r.object->getBroadphaseHandle(), &w.dispatcher);
+        }
+        r.mass = -1;
+        r.ccd = -1;
+    }
+    if (!r.inWorld) addToWorld(w, r);
+    if (moved) {
+        r.object->setWorldTransform(poseOf(r));
+        r.object->setInterpolationWorldTransform(poseOf(r));
+    }
+    if (moved || reshaped) w.world.updateSingleAabb(r.object.get());
+    if (r.role == Role::Dynamic) applyBodySettings(w, r);
+    r.current = true;
+}
+
 }  // namespace
 
 void PhysicsSystem::sync() {
@@ -422,68 +495,11 @@ void PhysicsSystem::sync() {
         }
         dirty_ = false;
     }
+    w.dynamics.clear();
     for (auto& rp : w.records) {
         ColliderRecord& r = *rp;
-        Collider& c = *r.collider;
-        bool want = c.isActiveAndEnabled() && !c.object().isDestroyPending();
-        if (r.body && r.rigid() && (r.body->isKinematic != (r.role == Role::Kinematic))) {
-            // A body switched between kinematic and dynamic: it is rebuilt in its new role.
-            removeFromWorld(w, r);
-            r.object.reset();
-            place(r);
-        }
-        if (!want) {
-            removeFromWorld(w, r);
-            continue;
-        }
-        Transform& t = c.object().transform();
-        const std::uint32_t version = t.worldVersion();
-        if (r.current && r.object && r.inWorld && version == r.transformVersion && sameShapeData(r)) {
-            // Still since the last step (nearly all of a level's colliders): nothing to hand over.
-            if (r.role == Role::Dynamic) applyBodySettings(w, r);
-            continue;
-        }
-        ShapeParams p = c.shapeParams();
-        r.transformVersion = version;
-        r.current = false;
-        Vec3 scale = t.lossyScale();
-        bool reshaped = false;
-        if (!r.shape || p != r.params || scale != r.scale) {
-            if (!buildShape(r, engine_)) {
-                removeFromWorld(w, r);
-                r.object.reset();
-                continue;
-            }
-            reshaped = true;
-        }
-        Vec3 pos = t.position();
-        Quat rot = t.rotation();
-        bool moved = pos != r.pos || rot != r.rot;
-        r.pos = pos;
-        r.rot = rot;
-        if (!r.object) {
-            createObject(r);
-            addToWorld(w, r);
-            r.current = true;
-            continue;
-        }
-        if (reshaped) {
-            r.object->setCollisionShape(r.usedShape());
-            if (r.inWorld) {
-                // Cached contact algorithms belong to the old shape.
-                w.world.getPairCache()->cleanProxyFromPairs(r.object->getBroadphaseHandle(), &w.dispatcher);
-            }
-            r.mass = -1;
-            r.ccd = -1;
-        }
-        if (!r.inWorld) addToWorld(w, r);
-        if (moved) {
-            r.object->setWorldTransform(poseOf(r));
-            r.object->setInterpolationWorldTransform(poseOf(r));
-        }
-        if (moved || reshaped) w.world.updateSingleAabb(r.object.get());
-        if (r.role == Role::Dynamic) applyBodySettings(w, r);
-        r.current = true;
+        syncRecord(w, r, engine_);
+        if (r.inWorld && r.role == Role::Dynamic && r.body) w.dynamics.push_back(&r);
     }
 }
 
@@ -497,14 +513,24 @@ void PhysicsSystem::colliderMoved(Collider& c) {
     world_->world.updateSingleAabb(r->object.get());
 }
 
+void PhysicsSystem::prepareQuery() {
+    if (dirty_) sync();
+    if (engine_.layerChanges() != layersSeen_) readLayers();
+}
+
+void PhysicsSystem::readLayers() {
+    for (auto& r : world_->records)
+        if (r->object) r->object->setUserIndex2(layerBit(*r->collider));
+    layersSeen_ = engine_.layerChanges();
+}
+
 // ---- the step ----
 
 void PhysicsSystem::physicsStep(float dt) {
     sync();
     World& w = *world_;
-    for (auto& rp : w.records) {
+    for (ColliderRecord* rp : w.dynamics) {
         ColliderRecord& r = *rp;
-        if (!r.inWorld || r.role != Role::Dynamic || !r.body) continue;
         btRigidBody* b = r.rigid();
         RigidBody& rb = *r.body;
         // Frozen axes keep no velocity, whoever set it.
@@ -517,9 +543,8 @@ void PhysicsSystem::physicsStep(float dt) {
     w.world.stepSimulation(dt, 0, dt);
 
     // Poses and velocities back to the scene.
-    for (auto& rp : w.records) {
+    for (ColliderRecord* rp : w.dynamics) {
         ColliderRecord& r = *rp;
-        if (!r.inWorld || r.role != Role::Dynamic || !r.body) continue;
         btRigidBody* b = r.rigid();
         Transform& t = r.collider->object().transform();
         t.setPosition(toVec(b->getWorldTransform().getOrigin()));
@@ -669,7 +694,7 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, LayerMask m, TriggerMode t)
         : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
-        return queryAccepts(recordOf(static_cast<btCollisionObject*>(p->m_clientObject)), mask, triggers, nullptr);
+        return queryAccepts(static_cast<btCollisionObject*>(p->m_clientObject), mask, triggers, nullptr);
     }
     LayerMask mask;
     TriggerMode triggers;
@@ -680,7 +705,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         : query(self), mask(m), triggers(t), ignore(ig) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
         auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
-        return o != query && queryAccepts(recordOf(o), mask, triggers, ignore);
+        return o != query && queryAccepts(o, mask, triggers, ignore);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
@@ -710,8 +735,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     SweepCallback(const btVector3& from, const btVector3& to, LayerMask m, const SceneObject* ig)
         : ClosestConvexResultCallback(from, to), mask(m), ignore(ig) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
-        return queryAccepts(recordOf(static_cast<btCollisionObject*>(p->m_clientObject)), mask,
-                            TriggerMode::Ignore, ignore);
+        return queryAccepts(static_cast<btCollisionObject*>(p->m_clientObject), mask, TriggerMode::Ignore, ignore);
     }
     LayerMask mask;
     const SceneObject* ignore;
@@ -727,7 +751,7 @@ std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, fl
                                                  TriggerMode triggers) {
     float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance >= 0) || !std::isfinite(origin.x + origin.y + origin.z)) return std::nullopt;
-    if (dirty_) sync();
+    prepareQuery();
     maxDistance = std::min(maxDistance, 1e6f);
     Vec3 dir = direction / len;
     // A surface at exactly maxDistance counts: the ray reaches a little past it and hits
@@ -756,7 +780,7 @@ struct AnyOverlapCallback : btCollisionWorld::ContactResultCallback {
     AnyOverlapCallback(const btCollisionObject* self, LayerMask m, TriggerMode t) : query(self), mask(m), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
         auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
-        return !found && o != query && queryAccepts(recordOf(o), mask, triggers, nullptr);
+        return !found && o != query && queryAccepts(o, mask, triggers, nullptr);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -788,7 +812,7 @@ bool usableSphere(Vec3 center, float radius) { return radius >= 0 && std::isfini
 
 bool PhysicsSystem::checkSphere(Vec3 center, float radius, LayerMask mask, TriggerMode triggers) {
     if (!usableSphere(center, radius)) return false;
-    if (dirty_) sync();
+    prepareQuery();
     SphereProbe probe(center, radius);
     AnyOverlapCallback cb(&probe.object, mask, triggers);
     world_->world.contactTest(&probe.object, cb);
@@ -798,7 +822,7 @@ bool PhysicsSystem::checkSphere(Vec3 center, float radius, LayerMask mask, Trigg
 std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius, LayerMask mask, TriggerMode triggers) {
     std::vector<Collider*> out;
     if (!usableSphere(center, radius)) return out;
-    if (dirty_) sync();
+    prepareQuery();
     SphereProbe probe(center, radius);
     OverlapCallback cb(&probe.object, mask, triggers, nullptr);
     world_->world.contactTest(&probe.object, cb);
@@ -810,7 +834,7 @@ std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius, L
 std::optional<SweepHit> PhysicsSystem::capsuleCast(Vec3 from, Vec3 to, float radius, float height, LayerMask mask,
                                                    const SceneObject* ignore) {
     if (glm::length(to - from) < 1e-7f) return std::nullopt;
-    if (dirty_) sync();
+    prepareQuery();
     auto shape = capsuleShape(radius, height);
     btTransform a, b;
     a.setIdentity();
@@ -832,7 +856,7 @@ std::optional<SweepHit> PhysicsSystem::capsuleCast(Vec3 from, Vec3 to, float rad
 
 std::vector<std::pair<Collider*, Vec3>> PhysicsSystem::capsulePenetrations(Vec3 center, float radius, float height,
                                                                            const SceneObject* ignore) {
-    if (dirty_) sync();
+    prepareQuery();
     auto shape = capsuleShape(radius, height);
     btCollisionObject probe;
     probe.setCollisionShape(shape.get());

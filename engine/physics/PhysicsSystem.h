@@ -11,6 +11,7 @@
 //    on both objects, each seeing the other collider and normals pointing toward itself.
 // Collisions happen where a dynamic body is involved; kinematic and static shapes never
 // collide with each other. Layers filter queries only: every layer collides with every layer.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,10 +100,15 @@ public:
     void colliderMoved(Collider& c);
 
 private:
+    // Brings the world up to date for a query: colliders, and the layers of their objects.
+    void prepareQuery();
+    void readLayers();
+
     Engine& engine_;
     std::unique_ptr<physics_detail::World> world_;
     Vec3 gravity_{0, -9.81f, 0};
     bool dirty_ = true;
+    std::uint64_t layersSeen_ = 0;  // the engine's count of layer changes when last read
     std::vector<std::shared_ptr<PhysicsMaterial>> materials_;
 };
 

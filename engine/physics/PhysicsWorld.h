@@ -40,6 +40,8 @@ struct ColliderRecord {
     // fields directly instead of building its shape data through the virtual call every step.
     const BoxCollider* plainBox = nullptr;
 
+    // Its user index 2 holds the collider's layer as a mask bit, so a query's filter turns
+    // away the candidates of other layers without reaching the record or the collider.
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
     Vec3 pos{0};
@@ -95,6 +97,10 @@ struct World {
     std::unique_ptr<btOverlapFilterCallback> filter;
 
     std::vector<std::unique_ptr<ColliderRecord>> records;  // registration order
+    // The records simulated as dynamic bodies (a level has one or two among hundreds), in
+    // registration order: made again by every sync, so the step that follows it hands
+    // velocities over and reads poses back without walking every collider.
+    std::vector<ColliderRecord*> dynamics;
     std::vector<RigidBody*> bodies;
 
     std::vector<Touch> touching, touchingNext;

@@ -102,6 +102,34 @@ TEST_F(BodyTest, ForcesGravityAndFrozenHeight) {
     EXPECT_EQ(rb.velocity(), Vec3(0));
 }
 
+TEST_F(BodyTest, OnlyADynamicBodyIsMovedBySimulation) {
+    auto& o = object("Crate", {0, 10, 0});
+    o.addComponent<engine::BoxCollider>();
+    auto& rb = o.addComponent<engine::RigidBody>();
+    rb.isKinematic = true;
+    struct Turn {
+        const char* what;
+        bool kinematic, enabled, falls;
+    };
+    const Turn turns[] = {
+        {"kinematic", true, true, false},
+        {"made dynamic", false, true, true},
+        {"made kinematic again", true, true, false},
+        {"dynamic again", false, true, true},
+        {"body switched off: a static collider", false, false, false},
+        {"body switched on", false, true, true},
+    };
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.what);
+        rb.isKinematic = t.kinematic;
+        rb.setEnabled(t.enabled);
+        const float y = o.transform().position().y;
+        steps(5);
+        if (t.falls) EXPECT_LT(o.transform().position().y, y - 0.01f);
+        else EXPECT_EQ(o.transform().position().y, y);
+    }
+}
+
 TEST_F(BodyTest, AFixedStepRunIsRepeatable) {
     auto run = [] {
         engine::TypeRegistry types;

@@ -76,6 +76,21 @@ TEST_F(QueryTest, SwitchedOffCollidersLeaveTheWorldAndComeBack) {
     EXPECT_FALSE(ray());
 }
 
+TEST_F(QueryTest, ALayerChangeFiltersTheNextQueryWithoutAStep) {
+    auto* layer8 = eng->find("Layer8");
+    auto firstOnLayer0 = [&] {
+        auto hit = phys->raycast({0, 0, 0}, {0, 0, 1}, 10, LayerMask::only(0), TriggerMode::Ignore);
+        return hit ? hit->collider->object().name() : std::string("nothing");
+    };
+    auto onLayer8 = [&] { return phys->checkSphere({0, 0, 4}, 0.2f, LayerMask::only(8)); };
+    layer8->setLayer(0);
+    EXPECT_EQ(firstOnLayer0(), "Layer8");
+    EXPECT_FALSE(onLayer8());
+    layer8->setLayer(8);
+    EXPECT_EQ(firstOnLayer0(), "Wall");
+    EXPECT_TRUE(onLayer8());
+}
+
 TEST_F(QueryTest, StaticCollidersFollowTheirObjectSizeAndCentre) {
     auto* wall = eng->find("Wall");
     wall->transform().setPosition({0, 0, 7.5f});

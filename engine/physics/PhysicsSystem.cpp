@@ -234,11 +234,9 @@ void place(ColliderRecord& r) {
 // Whether the collider's shape data is what the record was built from: the same test as
 // comparing its shapeParams() with the record's, without making them for a plain box.
 bool sameShapeData(const ColliderRecord& r) {
-    if (const BoxCollider* box = r.plainBox) {
-        const ShapeParams& p = r.params;
-        return p.kind == ShapeKind::Box && p.center == box->center && p.size == box->size &&
-               p.radius == ShapeParams{}.radius && p.height == ShapeParams{}.height;
-    }
+    // A plain box's shape data differs from another's only in centre and size: the rest is
+    // the defaults, in the record's first (default) data as in any it was built from.
+    if (const BoxCollider* box = r.plainBox) return r.params.center == box->center && r.params.size == box->size;
     return r.collider->shapeParams() == r.params;
 }
 
@@ -411,28 +409,11 @@ void addToWorld(World& w, ColliderRecord& r) {
     r.inWorld = true;
 }
 
-// Hands one collider's changes to Bullet: its switching on or off, a new role, shape, pose or
-// body settings.
-void syncRecord(World& w, ColliderRecord& r, Engine& engine) {
+bool simulated(const ColliderRecord& r) { return r.inWorld && r.role == Role::Dynamic && r.body; }
+
+// Hands a collider that moved, changed its shape data or is new to Bullet.
+void handOver(World& w, ColliderRecord& r, Transform& t, std::uint32_t version, Engine& engine) {
     Collider& c = *r.collider;
-    bool want = c.isActiveAndEnabled() && !c.object().isDestroyPending();
-    if (r.body && r.rigid() && (r.body->isKinematic != (r.role == Role::Kinematic))) {
-        // A body switched between kinematic and dynamic: it is rebuilt in its new role.
-        removeFromWorld(w, r);
-        r.object.reset();
-        place(r);
-    }
-    if (!want) {
-        removeFromWorld(w, r);
-        return;
-    }
-    Transform& t = c.object().transform();
-    const std::uint32_t version = t.worldVersion();
-    if (r.current && r.object && r.inWorld && version == r.transformVersion && sameShapeData(r)) {
-        // Still since the last step (nearly all of a level's colliders): nothing to hand over.
-        if (r.role == Role::Dynamic) applyBodySettings(w, r);
-        return;
-    }
     ShapeParams p = c.shapeParams();
     r.transformVersion = version;
     r.current = false;
@@ -480,7 +461,10 @@ void syncRecord(World& w, ColliderRecord& r, Engine& engine) {
 
 void PhysicsSystem::sync() {
     World& w = *world_;
+    // Whether a collider may have joined or left the dynamic bodies.
+    bool dynamicsChanged = false;
     if (dirty_) {
+        dynamicsChanged = true;
         for (auto& rp : w.records) {
             ColliderRecord& r = *rp;
             Role oldRole = r.role;
@@ -495,11 +479,37 @@ void PhysicsSystem::sync() {
         }
         dirty_ = false;
     }
-    w.dynamics.clear();
     for (auto& rp : w.records) {
         ColliderRecord& r = *rp;
-        syncRecord(w, r, engine_);
-        if (r.inWorld && r.role == Role::Dynamic && r.body) w.dynamics.push_back(&r);
+        Collider& c = *r.collider;
+        bool want = c.isActiveAndEnabled() && !c.object().isDestroyPending();
+        if (r.body && r.rigid() && (r.body->isKinematic != (r.role == Role::Kinematic))) {
+            // A body switched between kinematic and dynamic: it is rebuilt in its new role.
+            removeFromWorld(w, r);
+            r.object.reset();
+            place(r);
+            dynamicsChanged = true;
+        }
+        if (!want) {
+            dynamicsChanged |= simulated(r);
+            removeFromWorld(w, r);
+            continue;
+        }
+        Transform& t = c.object().transform();
+        const std::uint32_t version = t.worldVersion();
+        if (r.current && r.object && r.inWorld && version == r.transformVersion && sameShapeData(r)) {
+            // Still since the last step (nearly all of a level's colliders): nothing to hand over.
+            if (r.role == Role::Dynamic) applyBodySettings(w, r);
+            continue;
+        }
+        const bool wasSimulated = simulated(r);
+        handOver(w, r, t, version, engine_);
+        dynamicsChanged |= simulated(r) != wasSimulated;
+    }
+    if (dynamicsChanged) {
+        w.dynamics.clear();
+        for (auto& rp : w.records)
+            if (simulated(*rp)) w.dynamics.push_back(rp.get());
     }
 }
 

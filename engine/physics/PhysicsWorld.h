@@ -98,8 +98,9 @@ struct World {
 
     std::vector<std::unique_ptr<ColliderRecord>> records;  // registration order
     // The records simulated as dynamic bodies (a level has one or two among hundreds), in
-    // registration order: made again by every sync, so the step that follows it hands
-    // velocities over and reads poses back without walking every collider.
+    // registration order, so the step hands velocities over and reads poses back without
+    // walking every collider. Made again by a sync in which any collider joined or left them
+    // (a structural change, a body switched kinematic or off, a collider switched off).
     std::vector<ColliderRecord*> dynamics;
     std::vector<RigidBody*> bodies;
 

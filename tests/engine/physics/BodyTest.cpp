@@ -123,10 +123,16 @@ TEST_F(BodyTest, OnlyADynamicBodyIsMovedBySimulation) {
         SCOPED_TRACE(t.what);
         rb.isKinematic = t.kinematic;
         rb.setEnabled(t.enabled);
+        const Vec3 sideways{0, 0, 0.5f};
+        rb.setVelocity(sideways);
         const float y = o.transform().position().y;
         steps(5);
-        if (t.falls) EXPECT_LT(o.transform().position().y, y - 0.01f);
-        else EXPECT_EQ(o.transform().position().y, y);
+        if (t.falls) {
+            EXPECT_LT(o.transform().position().y, y - 0.01f);
+        } else {
+            EXPECT_EQ(o.transform().position().y, y);
+            EXPECT_EQ(rb.velocity(), sideways) << "what was set, not what the simulation holds";
+        }
     }
 }
 

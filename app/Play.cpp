@@ -278,8 +278,7 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
             if (opts.profile) err << "STARTUP" << startup << "\n";
         }
         if (shooting && frame >= play.frames) {
-            auto pixels = renderer.readPixels(window.width(), window.height());
-            if (!engine::gl::writePng(play.screenshot, window.width(), window.height(), pixels)) {
+            if (!renderer.writeScreenshot(play.screenshot, window.width(), window.height())) {
                 err << "grimby: cannot write " << play.screenshot << "\n";
                 return 1;
             }

@@ -20,6 +20,7 @@
 #include "engine/render/UiLayers.h"
 #include "engine/render/gl/FontTexture.h"
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/PngRows.h"
 #include "engine/render/gl/SceneTextures.h"
 #include "engine/render/gl/Shaders.h"
 #include "engine/render/gl/TextureUpload.h"
@@ -30,30 +31,6 @@
 #include "engine/ui/Resources.h"
 #include "engine/ui/Text.h"
 
-#include <zlib.h>
-
-#include <cstdlib>
-
-namespace {
-// The deflate stream of a written picture comes from zlib at its fastest level: several times
-// quicker than the writer's own compressor, for files a little larger. stb frees the result
-// with free().
-unsigned char* deflateFast(unsigned char* data, int length, int* outLength, int /*quality*/) {
-    uLongf size = compressBound(uLong(length));
-    auto* out = static_cast<unsigned char*>(std::malloc(size));
-    if (!out) return nullptr;
-    if (compress2(out, &size, data, uLong(length), Z_BEST_SPEED) != Z_OK) {
-        std::free(out);
-        return nullptr;
-    }
-    *outLength = int(size);
-    return out;
-}
-}  // namespace
-#define STBIW_ZLIB_COMPRESS deflateFast
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace engine::gl {
 
@@ -1040,15 +1017,32 @@ std::vector<std::uint8_t> Renderer::readPixels(int width, int height) {
     return px;
 }
 
+bool Renderer::writeScreenshot(const std::string& path, int width, int height, int bandRows) {
+    if (!impl_->ok || width <= 0 || height <= 0 || bandRows <= 0) return false;
+    // A band of rows at a time: the frame is never held whole on top of the driver's copy.
+    const int kBand = bandRows;
+    const size_t row = size_t(width) * 4;
+    std::vector<std::uint8_t> band(row * size_t(std::min(kBand, height)));
+    PngRows png(width, height);
+    impl_->gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int top = 0; top < height; top += kBand) {
+        const int rows = std::min(kBand, height - top);
+        // GL's first row is the bottom one.
+        impl_->gl.ReadPixels(0, height - top - rows, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        for (int k = rows - 1; k >= 0; --k)
+            if (!png.add(band.data() + size_t(k) * row)) return false;
+    }
+    auto bytes = png.finish();
+    return bytes && writeFileAtomically(path, *bytes);
+}
+
 bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return false;
-    std::string bytes;
-    auto sink = [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size_t(size)); };
-    // A tool's picture, not an asset: one fixed filter ("up" suits rendered frames) instead of
-    // trying all five on every row, and the fast deflate above.
-    stbi_write_force_png_filter = 2;
-    if (!stbi_write_png_to_func(sink, &bytes, width, height, 4, rgba.data(), width * 4)) return false;
-    return writeFileAtomically(path, bytes);
+    PngRows png(width, height);
+    for (int y = 0; y < height; ++y)
+        if (!png.add(rgba.data() + size_t(y) * size_t(width) * 4)) return false;
+    auto bytes = png.finish();
+    return bytes && writeFileAtomically(path, *bytes);
 }
 
 }  // namespace engine::gl

@@ -53,6 +53,9 @@ public:
 
     // The framebuffer as RGBA8, rows top to bottom (as a PNG wants them).
     std::vector<std::uint8_t> readPixels(int width, int height);
+    // The framebuffer written as a PNG (as writePng would write readPixels' rows), read a band
+    // of `bandRows` rows at a time. False (with nothing left behind) on failure.
+    bool writeScreenshot(const std::string& path, int width, int height, int bandRows = 32);
 
 private:
     struct Impl;

@@ -13,6 +13,14 @@
 //     the way still to go, and Grimby stopping 1.5 m short, as the game's agent does.
 // The player walks the navigation mesh from key to key. Compare the time a frame takes here
 // with the game's (bench/chase_floor.sh runs both).
+//
+// Two figures, each timed as the game's --profile times its frames (the steady clock):
+//   - BM_BareChaseFrame: p50_us, the median frame of a built world (against the game's p50);
+//   - BM_BareChaseMinute: the floor building its world (Bullet objects from the level's shapes,
+//     the mesh from its bytes, the crowd: build_us) and then running the minute's frames:
+//     mean_us is that whole time over the frames, against the game's mean, which counts its
+//     load frame. The level's shapes come from memory (read through the engine beforehand),
+//     where the game reads and builds its scene file.
 #include <benchmark/benchmark.h>
 
 #include <DetourCrowd.h>
@@ -22,6 +30,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -220,8 +229,11 @@ struct Floor {
         const float ext[3] = {2, 4, 2};
         query->findNearestPoly(&level.grimbyStart.x, ext, &filter, &ref, at);
         grimby = crowd->addAgent(at, &p);
+    }
 
-        // The player's walk: through the keys in turn, over the mesh.
+    // The player's walk, through the keys in turn over the mesh: the floor's stand-in for the
+    // scenario's script, so not part of building the world.
+    void planWalk(const LevelCopy& level) {
         engine::Vec3 from = level.playerStart;
         for (size_t k = 0; k < level.keys.size() * 3; ++k) {
             const engine::Vec3 to = level.keys[(k * 5) % level.keys.size()];
@@ -334,14 +346,49 @@ struct Floor {
     }
 };
 
+constexpr int kMinuteFrames = 3000;  // as many frames as the chase scenario's minute
+
+using Clock = std::chrono::steady_clock;
+double microsecondsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - t).count();
+}
+
+const LevelCopy& level() {
+    static const LevelCopy copy = readLevel();
+    return copy;
+}
+
 void BM_BareChaseFrame(benchmark::State& state) {
-    static const LevelCopy level = readLevel();
-    Floor floor(level);
+    Floor floor(level());
+    floor.planWalk(level());
     for (int i = 0; i < 50; ++i) floor.frame();
-    for (auto _ : state) floor.frame();
+    std::vector<double> frames;
+    frames.reserve(kMinuteFrames);
+    for (auto _ : state) {
+        const Clock::time_point t = Clock::now();
+        floor.frame();
+        frames.push_back(microsecondsSince(t));
+    }
+    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+    state.counters["p50_us"] = frames.empty() ? 0 : frames[frames.size() / 2];
     state.counters["touching"] = floor.touching;
 }
-// As many frames as the chase scenario's minute.
-BENCHMARK(BM_BareChaseFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareChaseFrame)->Iterations(kMinuteFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_BareChaseMinute(benchmark::State& state) {
+    level();  // read through the engine once, outside the timing
+    for (auto _ : state) {
+        const Clock::time_point t = Clock::now();
+        Floor floor(level());
+        const double build = microsecondsSince(t);
+        floor.planWalk(level());
+        const Clock::time_point run = Clock::now();
+        for (int i = 0; i < kMinuteFrames; ++i) floor.frame();
+        const double total = build + microsecondsSince(run);
+        state.counters["build_us"] = build;
+        state.counters["mean_us"] = total / kMinuteFrames;
+    }
+}
+BENCHMARK(BM_BareChaseMinute)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,10 +17,15 @@ namespace engine {
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    // Into a buffer of the file's size: a level runs to hundreds of kilobytes and its sounds
+    // to megabytes, which a string stream copied twice, growing as it went.
+    std::string bytes;
+    std::error_code ec;
+    if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec) bytes.reserve(size);
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, std::size_t(in.gcount()));
     if (in.bad()) return std::nullopt;
-    return ss.str();
+    return bytes;
 }
 
 namespace {

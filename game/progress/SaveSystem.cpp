@@ -69,8 +69,13 @@ bool SaveSystem::SavePlayer(StateNameController& player) {
         engine.log().error("Playerdata not saved: the app has no persistent-data folder");
         return false;
     }
+    const std::string bytes = encode(PlayerData::FromPlayer(player));
+    // Every launch saves counters the file already holds (the start-up and first-launch
+    // steps): rewriting the same eight bytes would cost two flushes to disk in the first frame.
+    if (const engine::FileContents held = engine::readRegularFile(p, kFileSize); held.read() && held.bytes == bytes)
+        return true;
     std::string reason;
-    if (!engine::writeFileAtomically(p, encode(PlayerData::FromPlayer(player)), &reason)) {
+    if (!engine::writeFileAtomically(p, bytes, &reason)) {
         engine.log().error("Playerdata not saved in " + p + ": " + reason);
         return false;
     }

@@ -29,7 +29,8 @@ public:
     static bool fileExists(engine::Engine& engine);
 
     // Replaces the file with the controller's two counters; a crash mid-write leaves the old
-    // file whole. False, with an error line, when the file could not be written.
+    // file whole. A file that already holds exactly those eight bytes is left as it is. False,
+    // with an error line, when the file could not be written.
     static bool SavePlayer(StateNameController& player);
     // The two counters from the first 8 bytes of the file, every other property zero; only
     // those bytes are read, whatever the file's size. No record, with one error line, when the

@@ -1,5 +1,7 @@
 // The save file: its exact bytes, what a load makes of long, short and missing files, and
 // that a failed write leaves the previous file whole.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "game/progress/GameSettingsSave.h"
@@ -61,6 +63,37 @@ TEST_F(ProgressTest, SaveWritesExactlyEightLittleEndianBytesAndShortensALongerFi
     ASSERT_TRUE(SaveSystem::SavePlayer(c));
     EXPECT_EQ(readAll(savePath()), bytesOf({0xfd, 0xff, 0xff, 0xff, 0x04, 0x03, 0x02, 0x01}));
     EXPECT_FALSE(std::filesystem::exists(savePath() + ".tmp"));
+}
+
+TEST_F(ProgressTest, ASaveReplacesTheFileUnlessItHoldsExactlyTheseBytes) {
+    const std::string five_two = bytesOf({0x05, 0, 0, 0, 0x02, 0, 0, 0});
+    struct Case {
+        const char* what;
+        std::string before;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"the same counters", five_two, false},
+        {"other counters", bytesOf({0x06, 0, 0, 0, 0x02, 0, 0, 0}), true},
+        {"the same counters and more bytes", five_two + "\x09", true},
+        {"missing", "", true},
+    };
+    auto& c = addController();
+    c.wins = 5;
+    c.xmaswins = 2;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::filesystem::remove(savePath());
+        if (!k.before.empty()) writeSave(k.before);
+        // A replacement is a new file renamed into place: a new inode.
+        struct stat st {};
+        const ino_t inode = ::stat(savePath().c_str(), &st) == 0 ? st.st_ino : 0;
+        ASSERT_TRUE(SaveSystem::SavePlayer(c));
+        EXPECT_EQ(readAll(savePath()), five_two);
+        ASSERT_EQ(::stat(savePath().c_str(), &st), 0);
+        EXPECT_EQ(st.st_ino != inode, k.replaced);
+    }
+    EXPECT_EQ(errorCount(), 0);
 }
 
 TEST_F(ProgressTest, SettingsDoNotSurviveASaveAndALoad) {

@@ -2,9 +2,19 @@
 # Process start to the first drawn frame: grimby play against a bare SDL2 + OpenGL program that
 # only clears and swaps (bench_bare_first_swap), in turns, RUNS times each, at 1280 x 720 on
 # SDL's offscreen driver unless a display is set. Prints both medians and their ratio.
-#   bench/first_frame.sh [RUNS] [BUILD_DIR]
+#   bench/first_frame.sh [--cold] [RUNS] [BUILD_DIR]
+# Mesa keeps what it compiled, the programs and the software rasteriser's code for each state
+# drawn with, in its shader cache (~/.cache/mesa_shader_cache): after one run both programs
+# start warm, as a player's every launch but the first does. --cold runs both with the cache
+# off (MESA_SHADER_CACHE_DISABLE=true), as the first launch after installing.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+cache=warm
+if [[ "${1:-}" == --cold ]]; then
+    export MESA_SHADER_CACHE_DISABLE=true
+    cache=cold
+    shift
+fi
 runs="${1:-9}"
 build="${2:-$here/../build/default}"
 export SDL_AUDIODRIVER=dummy
@@ -19,6 +29,7 @@ for ((i = 0; i < runs; i++)); do
 done
 g=$(printf '%s\n' "${game[@]}" | median)
 b=$(printf '%s\n' "${bare[@]}" | median)
+echo "shader cache: $cache"
 echo "grimby play, first frame: $g ms (median of $runs)"
 echo "bare SDL2 + GL, first swap: $b ms (median of $runs)"
 awk -v g="$g" -v b="$b" 'BEGIN {printf "ratio: %.2f; what the game adds: %.1f ms\n", g / b, g - b}'

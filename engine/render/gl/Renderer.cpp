@@ -231,11 +231,12 @@ struct Renderer::Impl {
             if (error) *error = std::string("OpenGL function missing: ") + miss;
             return false;
         }
-        // The most common surface (lit, in fog, under the frame's effects) is built now, so that
-        // a shader the driver refuses stops the renderer here with its reason.
-        if (!link(scenePrograms[kLit | kFog | kPost], shaders::kSceneVertex, shaders::kSceneFragment, kSceneAttributes, {}, error,
-                  "#define LIT\n#define FOG\n#define POST\n", true) ||
-            !link(ui, shaders::kUiVertex, shaders::kUiFragment, {"aPos", "aUV", "aColor"}, {}, error) ||
+        // The interface's program and the background's are built now, so that a driver that
+        // refuses them stops the renderer here with its reason. The scene's programs are built
+        // when a frame first draws their kind of surface (a refused one is logged and its
+        // surfaces left out): the start-up scene draws none, and building the most common one
+        // here cost the first picture 10 to 25 ms whenever the driver's shader cache was cold.
+        if (!link(ui, shaders::kUiVertex, shaders::kUiFragment, {"aPos", "aUV", "aColor"}, {}, error) ||
             !link(backgroundProgram, shaders::kBackgroundVertex, shaders::kBackgroundFragment, {"aPos"}, {}, error, {}, true))
             return false;
 

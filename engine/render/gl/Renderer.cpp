@@ -301,6 +301,9 @@ struct Renderer::Impl {
 
         const std::uint8_t px[4] = {255, 255, 255, 255};
         white = uploadTexture(gl, 1, 1, px, false);
+        // One texel reads the same under any filter; the nearest is the rasteriser's cheapest.
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
         std::string why;
         if (!font.open(joinPath(engine.config().contentDir, FontAtlas::kGameFont), &why))
@@ -494,9 +497,11 @@ struct Renderer::Impl {
             float inner = std::clamp(l->innerSpotAngle, 0.0f, l->spotAngle) * 0.5f;
             float cosOuter = std::cos(glm::radians(outer)), cosInner = std::cos(glm::radians(inner));
             if (cosInner - cosOuter < 1e-3f) cosInner = cosOuter + 1e-3f;  // smoothstep needs an edge
+            const float range = std::max(l->range, 0.01f);
             float rank = l->kind == LightType::Directional ? -1 : glm::length(p - camPos) - l->range;
-            lights.push_back({Vec4(p, float(int(l->kind))), Vec4(d, std::max(l->range, 0.01f)),
-                              Vec4(l->color * l->intensity, 1), Vec4(cosOuter, cosInner, 0, 0), rank,
+            // The shader multiplies by the reciprocals the CPU works once here.
+            lights.push_back({Vec4(p, float(int(l->kind))), Vec4(d, range), Vec4(l->color * l->intensity, 1),
+                              Vec4(cosOuter, cosInner, 1.0f / (range * range), 1.0f / (cosInner - cosOuter)), rank,
                               std::sin(glm::radians(outer))});
         });
         // Whatever a light reaches from beyond the fog's end is fog-coloured anyway.
@@ -656,7 +661,7 @@ struct Renderer::Impl {
             gl.Uniform3f(u(*p, "uAmbient"), ambient.x, ambient.y, ambient.z);
             gl.Uniform3f(u(*p, "uCamPos"), camPos.x, camPos.y, camPos.z);
             gl.Uniform3f(u(*p, "uFogColor"), s.fogColor.x, s.fogColor.y, s.fogColor.z);
-            gl.Uniform2f(u(*p, "uFog"), s.fogStart, fogEnd);
+            gl.Uniform2f(u(*p, "uFog"), s.fogStart, 1.0f / (fogEnd - s.fogStart));
             gl.Uniform1i(u(*p, "uTex"), 0);
             gl.Uniform1f(u(*p, "uGamma"), gamma);
             gl.Uniform1i(u(*p, "uSpotEnd"), 0);

@@ -89,7 +89,7 @@ uniform float uCutoff;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
+uniform vec2 uFog;      // where the fog starts, 1 / its depth
 // The lights come spots first, then points, then directional ones, each kind looped over
 // by itself so that no light pays for another kind's arithmetic.
 uniform int uSpotEnd;         // [0, uSpotEnd) spots
@@ -98,20 +98,20 @@ uniform int uLightCount;      // [uPointEnd, uLightCount) directional
 uniform vec4 uLightPos[8];    // xyz position
 uniform vec4 uLightDir[8];    // xyz direction, w range
 uniform vec4 uLightColor[8];  // rgb already times intensity
-uniform vec4 uLightCone[8];   // x cos of the outer half-angle, y of the inner
+uniform vec4 uLightCone[8];   // x cos of the outer half-angle, y of the inner, z 1 / range², w 1 / (y - x)
 out vec4 fragColor;
 vec3 n;
 vec3 toEye;
 vec3 light = vec3(0.0);
 vec3 glint = vec3(0.0);
-// How much of light i reaches here by distance, and the way to it.
+// How much of light i reaches here by distance, and the way to it. No square root: the
+// falloff wants the squared distance, and the way is the offset times its inverse length.
 float falloff(int i, out vec3 L) {
     vec3 d = uLightPos[i].xyz - vWorld;
-    float dist = length(d);
-    L = d / max(dist, 1e-4);
-    float r = max(uLightDir[i].w, 1e-3);
-    float x = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
-    return x * x / (1.0 + 0.09 * dist * dist);
+    float dd = dot(d, d);
+    L = d * inversesqrt(max(dd, 1e-8));
+    float x = clamp(1.0 - dd * uLightCone[i].z, 0.0, 1.0);
+    return x * x / (1.0 + 0.09 * dd);
 }
 void shade(int i, vec3 L, float att) {
 #ifdef FLAT
@@ -122,7 +122,10 @@ void shade(int i, vec3 L, float att) {
     light += uLightColor[i].rgb * (ndl * att);
 #ifdef GLINT
     float h = max(dot(n, normalize(L + toEye)), 0.0);
-    glint += uLightColor[i].rgb * (pow(h, 48.0) * att * uGlint * 4.0);
+    // h to the 48th by squaring (h^16 * h^32): six products instead of a logarithm and an
+    // exponential
+    float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8;
+    glint += uLightColor[i].rgb * (h16 * h16 * h16 * att * uGlint * 4.0);
 #endif
 }
 void main() {
@@ -143,7 +146,9 @@ void main() {
         if (i >= uSpotEnd) break;
         vec3 L;
         float att = falloff(i, L);
-        att *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-L, uLightDir[i].xyz));
+        // smoothstep from the outer edge to the inner, its division taken once for the frame
+        float t = clamp((dot(-L, uLightDir[i].xyz) - uLightCone[i].x) * uLightCone[i].w, 0.0, 1.0);
+        att *= t * t * (3.0 - 2.0 * t);
         shade(i, L, att);
     }
     for (int i = uSpotEnd; i < 8; ++i) {
@@ -162,7 +167,7 @@ void main() {
     c = base.rgb * light;
 #endif
 #ifdef FOG
-    float f = clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    float f = clamp((length(vWorld - uCamPos) - uFog.x) * uFog.y, 0.0, 1.0);
     c = mix(c, uFogColor, f);
 #endif
 #endif

@@ -210,11 +210,12 @@ StagedScene SceneLoader::readText(const std::string& text, const std::string& na
         for (size_t i = 0; i < n; ++i)
             readObject(engine_, ctx, staged, (*list)[i], base + "/" + std::to_string(i), nullptr, pending);
         // Fields after every object exists, so references can point anywhere in the file.
+        std::string fp;  // one buffer for every field's pointer: no allocation per field
         for (auto& pf : pending) {
             const TypeDescriptor& d = pf.component->type();
             for (auto& [k, v] : pf.json->items()) {
                 if (k == "type") continue;
-                std::string fp = pf.pointer + "/" + k;
+                fp.assign(pf.pointer).append("/").append(k);
                 if (k == "enabled") {
                     pf.component->setEnabled(ctx.boolean(v, fp));
                     continue;

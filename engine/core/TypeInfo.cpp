@@ -64,7 +64,12 @@ template <int N, class V>
 static void readVector(V& v, const Json& j, LoadContext& c, const std::string& p) {
     static const char* want[] = {"", "", "[x, y]", "[x, y, z]", "[x, y, z, w]"};
     if (c.arraySize(j, p) != size_t(N)) c.fail(p, want[N]);
-    for (int i = 0; i < N; ++i) v[i] = float(c.number(c.element(j, size_t(i)), p + "/" + std::to_string(i)));
+    for (int i = 0; i < N; ++i) {
+        // The element's pointer is made only for an element the context refuses: a level holds
+        // thousands of vectors, and the pointers were most of reading them.
+        const Json& e = c.element(j, size_t(i));
+        v[i] = float(e.is_number() ? e.get<double>() : c.number(e, p + "/" + std::to_string(i)));
+    }
 }
 
 template <int N, class V>

@@ -75,6 +75,7 @@ public:
     // Scalars.
     virtual bool boolean(const Json& v, const std::string& pointer) = 0;
     virtual long long integer(const Json& v, const std::string& pointer) = 0;
+    // A JSON number is its own value (a codec may read one without asking); anything else fails.
     virtual double number(const Json& v, const std::string& pointer) = 0;
     virtual std::string string(const Json& v, const std::string& pointer) = 0;
     virtual Arg argument(const Json& v, const std::string& pointer, ArgKind kind) = 0;

@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ref to object without the component", R"([{"name": "A"}, {"components": [{"type": "Probe", "peer": {"ref": "A"}}]}])", "/1/components/0/peer", "an object with a probe::Probe component (A has none)"},
         BadCase{"layer out of range", R"([{"layer": 40}])", "/0/layer", "0 to 31"},
         BadCase{"short vector", R"([{"transform": {"position": [1, 2]}}])", "/0/transform/position", "[x, y, z]"},
+        BadCase{"vector element", R"([{"transform": {"position": [1, "two", 3]}}])", "/0/transform/position/1", "a number"},
+        BadCase{"a later field of a later component", R"([{"components": [{"type": "Probe", "tag": "x"}, {"type": "Probe", "tag": "y", "value": "seven"}]}])", "/0/components/1/value", "a whole number"},
         BadCase{"deep child", R"([{"children": [{"children": [{"active": "yes"}]}]}])", "/0/children/0/children/0/active", "true or false"}));
 
 TEST_F(SceneFiles, ABadBuildSceneLeavesTheRunningSceneAsItWas) {

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <bit>
 #include <cstring>
 
 namespace engine {
@@ -73,8 +74,13 @@ AudioClipPtr decodeWav(std::string_view bytes, const std::string& name, std::str
     c->sampleRate = int(rate);
     c->channels = channels;
     c->samples.resize(frames * std::size_t(channels));
-    for (std::size_t i = 0; i < c->samples.size(); ++i)
-        c->samples[i] = bits == 16 ? std::int16_t(le16(data + 2 * i)) : std::int16_t((int(data[i]) - 128) << 8);
+    if (bits == 16 && std::endian::native == std::endian::little) {
+        // The file's samples are already ours, byte for byte: a level's sounds are megabytes.
+        std::memcpy(c->samples.data(), data, c->samples.size() * sizeof(std::int16_t));
+    } else {
+        for (std::size_t i = 0; i < c->samples.size(); ++i)
+            c->samples[i] = bits == 16 ? std::int16_t(le16(data + 2 * i)) : std::int16_t((int(data[i]) - 128) << 8);
+    }
     return c;
 }
 

@@ -114,6 +114,32 @@ TEST(AudioClips, WaveReaderStaysInsideHostileHeaders) {
     EXPECT_EQ(ok->frames(), 1u);
 }
 
+TEST(AudioClips, WaveSamplesAreReadLittleEndianAndEightBitOnesCentred) {
+    // Mono at 8 kHz, with the given sample size and data bytes.
+    auto wave = [](int bits, const std::string& data) {
+        const int bytes = bits / 8;
+        static const char head[] = "RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00";
+        std::string s(head, sizeof head - 1);
+        const std::uint32_t byteRate = 8000u * std::uint32_t(bytes);
+        s.append(reinterpret_cast<const char*>(&byteRate), 4);
+        s += char(bytes);
+        s += '\0';
+        s += char(bits);
+        s += '\0';
+        s += "data";
+        const std::uint32_t size = std::uint32_t(data.size());
+        s.append(reinterpret_cast<const char*>(&size), 4);
+        return s + data;
+    };
+    std::string why;
+    AudioClipPtr sixteen = decodeWav(wave(16, std::string("\x01\x00\xfe\xff\x34\x12\x00\x80\xff\x7f", 10)), "x", &why);
+    ASSERT_TRUE(sixteen) << why;
+    EXPECT_EQ(sixteen->samples, (std::vector<std::int16_t>{1, -2, 0x1234, -32768, 32767}));
+    AudioClipPtr eight = decodeWav(wave(8, std::string("\x00\x80\xff", 3)), "x", &why);
+    ASSERT_TRUE(eight) << why;
+    EXPECT_EQ(eight->samples, (std::vector<std::int16_t>{-32768, 0, 32512}));
+}
+
 TEST(AudioSources, PlayingLastsExactlyTheClipsLengthOnTheGameClock) {
     AudioWorld w;
     AudioSource& s = w.source();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 
 #include "app/DesktopControls.h"
@@ -177,14 +178,13 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
     game.setHost(std::move(host));
 
     // Sound: a real device when one opens, in place of the silent one the audio system was
-    // made with.
-    std::string why;
-    if (auto device = engine::platform::SdlAudioDevice::open(&why)) {
-        if (auto* audio = e.findSystem<engine::AudioSystem>()) audio->setDevice(std::move(device));
-        else e.addSystem<engine::AudioSystem>(e, std::move(device));
-    } else {
-        e.log().info("sound: " + why + "; playing silently");
-    }
+    // made with. SDL's audio start (a sound server's connection, or trying each output in turn
+    // where there is none) took 5 to 100 ms of the wait for the first picture, so it runs on a
+    // thread of its own while the renderer and the scene are made, and the device is handed over
+    // before the first update. Nothing else calls SDL's audio meanwhile, and the main thread
+    // calls SDL only to look up GL functions.
+    std::string soundWhy;
+    auto soundOpening = std::async(std::launch::async, [&soundWhy] { return engine::platform::SdlAudioDevice::open(&soundWhy); });
     phase("setup");
 
     engine::gl::Renderer renderer(e);
@@ -200,6 +200,15 @@ int runPlay(const Options& options, const std::vector<std::string>& args, std::o
     if (ui) ui->screenSize = screen();
     if (!game.start()) return 1;
     phase("scene");
+
+    // Sounds start in the first update at the earliest (a scene's load plays none).
+    if (auto device = soundOpening.get()) {
+        if (auto* audio = e.findSystem<engine::AudioSystem>()) audio->setDevice(std::move(device));
+        else e.addSystem<engine::AudioSystem>(e, std::move(device));
+    } else {
+        e.log().info("sound: " + soundWhy + "; playing silently");
+    }
+    phase("sound");
 
     // The script's frames run at its own pace and are not drawn: it sets the moment up (panels
     // passed, the player placed), and drawing goes on from there.

@@ -18,6 +18,8 @@
 #include <stb/stb_image.h>
 
 #include "app/Play.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixingAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/RectTransform.h"
@@ -131,6 +133,31 @@ TEST_F(PlayRun, APointerTapReachesTheButtonUnderIt) {
         EXPECT_EQ(continueUp, c.continueShown);
         EXPECT_EQ(beginUp, !c.continueShown);
     }
+}
+
+// The output opens beside the renderer's start but is in place before the first update, so
+// the start-up scene's drone begins on it rather than on the silent stand-in.
+TEST_F(PlayRun, TheFirstUpdatesSoundsPlayOnTheOpenedOutput) {
+    std::string before, after;
+    int voices = -1;
+    app::PlayHooks hooks;
+    hooks.events = [&](engine::Engine& e, int frame, std::vector<InputEvent>&) {
+        if (auto* audio = e.findSystem<engine::AudioSystem>(); audio && frame == 1) before = audio->device().name();
+    };
+    hooks.drawn = [&](engine::Engine& e, int) {
+        auto* audio = e.findSystem<engine::AudioSystem>();
+        if (!audio) return false;
+        after = audio->device().name();
+        if (auto* mixer = dynamic_cast<engine::MixingAudioDevice*>(&audio->device())) voices = mixer->activeVoices();
+        return false;
+    };
+    app::Options o = level();
+    o.scene = 0;
+    std::vector<std::string> args = {"--size", "320x180", "--frames", "1", "--screenshot", (dir / "unused.png").string()};
+    ASSERT_EQ(app::runPlay(o, args, err, &hooks), 0) << err.str();
+    EXPECT_EQ(before, "SDL");
+    EXPECT_EQ(after, "SDL");
+    EXPECT_EQ(voices, 1) << "the ambient drone";
 }
 
 TEST_F(PlayRun, TheScreenshotShowsTheBeginPanelsButtonAndTexts) {

@@ -113,6 +113,7 @@ void Engine::attach(SceneObject& object, std::unique_ptr<Component> c, const Typ
 void Engine::activityChanged(SceneObject& o) { o.refreshActivity(o.parent_ ? o.parent_->activeInHierarchy_ : true); }
 
 void Engine::noteActivity(Component& c) {
+    ++activityChanges_;
     const bool active = c.object_->live_ && c.object_->activeInHierarchy_;
     const bool on = active && c.enabled_;
     if (active == c.queuedActive_ && on == c.queuedOn_) return;
@@ -124,6 +125,7 @@ void Engine::noteActivity(Component& c) {
 void Engine::destroy(SceneObject& o) {
     if (o.destroyPending_) return;
     o.destroyPending_ = true;
+    ++activityChanges_;
     destroyQueue_.push_back(&o);
     for (auto* child : o.children_) destroy(*child);
 }

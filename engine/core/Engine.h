@@ -162,6 +162,10 @@ public:
     // How many times any object's layer has changed: a system that keeps layers beside its
     // own records (the physics queries' filters) reads them again when this moves.
     std::uint64_t layerChanges() const { return layerChanges_; }
+    // Counts the moments a component may have been switched on or off (its own flag, its
+    // object's activity, going live) or an object marked for destruction: while it stands, a
+    // system that read isActiveAndEnabled() and isDestroyPending() may keep what it read.
+    std::uint64_t activityChanges() const { return activityChanges_; }
 
     // Sequences and delayed calls of a component.
     void startSequence(Component& owner, Sequence seq);
@@ -259,6 +263,7 @@ private:
     int loadingScene_ = -1;
     bool quitRequested_ = false;
     std::uint64_t layerChanges_ = 0;
+    std::uint64_t activityChanges_ = 0;
 
     std::vector<Running> sequences_;
     std::vector<Delayed> delayed_;

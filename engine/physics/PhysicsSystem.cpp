@@ -479,10 +479,15 @@ void PhysicsSystem::sync() {
         }
         dirty_ = false;
     }
+    // A collider in the world was wanted there at the last sync; with no switch or destruction
+    // mark anywhere since, it still is, and its object's flags need not be read again.
+    const std::uint64_t activity = engine_.activityChanges();
+    const bool noSwitches = activity == activitySeen_;
+    activitySeen_ = activity;
     for (auto& rp : w.records) {
         ColliderRecord& r = *rp;
         Collider& c = *r.collider;
-        bool want = c.isActiveAndEnabled() && !c.object().isDestroyPending();
+        const bool want = (noSwitches && r.inWorld) || (c.isActiveAndEnabled() && !c.object().isDestroyPending());
         if (r.body && r.rigid() && (r.body->isKinematic != (r.role == Role::Kinematic))) {
             // A body switched between kinematic and dynamic: it is rebuilt in its new role.
             removeFromWorld(w, r);

@@ -109,6 +109,7 @@ private:
     Vec3 gravity_{0, -9.81f, 0};
     bool dirty_ = true;
     std::uint64_t layersSeen_ = 0;  // the engine's count of layer changes when last read
+    std::uint64_t activitySeen_ = ~std::uint64_t(0);  // its count of activity changes at the last sync
     std::vector<std::shared_ptr<PhysicsMaterial>> materials_;
 };
 

@@ -91,6 +91,16 @@ TEST_F(QueryTest, ALayerChangeFiltersTheNextQueryWithoutAStep) {
     EXPECT_TRUE(onLayer8());
 }
 
+TEST_F(QueryTest, AColliderMarkedForDestructionLeavesTheWorldAtTheNextStep) {
+    auto ray = [&] { return phys->raycast({0, 0, 0}, {0, 0, 1}, 10, LayerMask::only(0), TriggerMode::Ignore); };
+    ASSERT_TRUE(ray());
+    // The object itself goes at the end of the frame; a step in between (a frame of several
+    // steps) must not meet it.
+    eng->destroy(*eng->find("Wall"));
+    phys->sync();
+    EXPECT_FALSE(ray());
+}
+
 TEST_F(QueryTest, StaticCollidersFollowTheirObjectSizeAndCentre) {
     auto* wall = eng->find("Wall");
     wall->transform().setPosition({0, 0, 7.5f});

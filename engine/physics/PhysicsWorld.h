@@ -20,13 +20,29 @@ namespace engine::physics_detail {
 // How a collider takes part. Filter groups follow from it (see groupOf/maskOf).
 enum class Role { Static, Kinematic, Dynamic, StaticTrigger, BodyTrigger };
 
-struct ColliderRecord {
+// Aligned, with what the still check reads of every record at every step at the front: those
+// fields lie in the record's first two cache lines, where they were spread over five.
+struct alignas(64) ColliderRecord {
     Collider* collider = nullptr;
-    unsigned long long seq = 0;  // the collider's creation sequence: stable order and pair keys
-    Role role = Role::Static;
+    // Set when the collider is exactly a BoxCollider (most of a level): the still test reads its
+    // fields directly instead of building its shape data through the virtual call every step.
+    const BoxCollider* plainBox = nullptr;
     RigidBody* body = nullptr;     // the body this collider is the shape of (Dynamic, or its kinematic form)
-    const SceneObject* bodyRoot = nullptr;  // colliders of one body never meet each other
+    // Its user index 2 holds the collider's layer as a mask bit, so a query's filter turns
+    // away the candidates of other layers without reaching the record or the collider.
+    std::unique_ptr<btCollisionObject> object;
+    // The transform's world version when pose and scale were last read: while it holds and
+    // the shape data is the same, the collider stands as Bullet has it.
+    std::uint32_t transformVersion = 0;
+    Role role = Role::Static;
+    bool inWorld = false;
+    bool current = false;
+    bool isRigid = false;          // object is a btRigidBody (the shape of a body)
     bool placed = false;           // role and body decided since the last structural change
+    ShapeParams params;
+
+    unsigned long long seq = 0;  // the collider's creation sequence: stable order and pair keys
+    const SceneObject* bodyRoot = nullptr;  // colliders of one body never meet each other
 
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCompoundShape> offset;  // carries the centre offset when there is one
@@ -34,22 +50,10 @@ struct ColliderRecord {
     std::vector<btScalar> meshVertices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     bool unusable = false;  // bad shape data, logged once; kept out of the world
-    ShapeParams params;
     Vec3 scale{0};
-    // Set when the collider is exactly a BoxCollider (most of a level): the still test reads its
-    // fields directly instead of building its shape data through the virtual call every step.
-    const BoxCollider* plainBox = nullptr;
 
-    // Its user index 2 holds the collider's layer as a mask bit, so a query's filter turns
-    // away the candidates of other layers without reaching the record or the collider.
-    std::unique_ptr<btCollisionObject> object;
-    bool inWorld = false;
     Vec3 pos{0};
     Quat rot{1, 0, 0, 0};
-    // The transform's world version when pose and scale were last read: while it holds and
-    // the shape data is the same, the collider stands as Bullet has it.
-    std::uint32_t transformVersion = 0;
-    bool current = false;
     // Body settings last handed to Bullet.
     float mass = -1;
     int constraints = -1;
@@ -58,7 +62,6 @@ struct ColliderRecord {
     float drag = -1, angularDrag = -1;
 
     btCollisionShape* usedShape() const { return offset ? static_cast<btCollisionShape*>(offset.get()) : shape.get(); }
-    bool isRigid = false;  // object is a btRigidBody (the shape of a body)
     btRigidBody* rigid() const { return isRigid ? static_cast<btRigidBody*>(object.get()) : nullptr; }
 };
 

@@ -146,7 +146,8 @@ public:
             g.batch.runCount = std::uint32_t(out.runs.size()) - g.batch.firstRun;
             out.vertices.insert(out.vertices.end(), g.vertices.begin(), g.vertices.end());
             out.batches.push_back(std::move(g.batch));
-            g.vertices = {};
+            // The group's copy goes as soon as it is merged (assigning {} would keep its memory).
+            std::vector<StaticVertex>().swap(g.vertices);
         }
         groups_.clear();
         return out;
@@ -287,6 +288,11 @@ StaticGeometry buildStaticGeometry(Engine& engine, ModelLibrary& library, float 
     out.models = std::move(keep);
     out.members = members;
     return out;
+}
+
+void releaseGeometry(StaticGeometry& g) {
+    std::vector<StaticVertex>().swap(g.vertices);
+    std::vector<std::uint32_t>().swap(g.indices);
 }
 
 std::uint64_t staticSignature(const Engine& engine) {

@@ -72,6 +72,9 @@ struct StaticGeometry {
 constexpr float kStaticCellSize = 10;
 
 StaticGeometry buildStaticGeometry(Engine& engine, ModelLibrary& models, float cellSize = kStaticCellSize);
+// Frees the merged vertices and indices (once they are in GPU buffers, only a new build needs
+// them); the batches, runs, pieces and models a frame draws with stay.
+void releaseGeometry(StaticGeometry& g);
 // Changes whenever a static renderer comes, goes, or is switched on or off; cheap enough to ask
 // every frame, and allocates nothing.
 std::uint64_t staticSignature(const Engine& engine);

@@ -353,8 +353,7 @@ struct Renderer::Impl {
                      offsetof(StaticVertex, uv), offsetof(StaticVertex, color));
         gl.BindVertexArray(0);
         // The geometry lives on in the buffers; only the batches are needed from here on.
-        statics.vertices = {};
-        statics.indices = {};
+        releaseGeometry(statics);
         staticsBuilt = true;
     }
 

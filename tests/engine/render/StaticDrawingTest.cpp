@@ -156,6 +156,15 @@ TEST(StaticGeometry, GroupsBySurfaceAndCellAndFollowsTheSet) {
     for (const StaticBatch& b : g.batches) glinting = glinting || (b.glint > 0 && b.members == 1);
     EXPECT_TRUE(glinting);
 
+    // Once uploaded the merged vertices go, memory and all (assigning {} keeps a vector's
+    // memory); what a frame draws with stays.
+    const size_t batches = g.batches.size(), pieces = g.pieces.size();
+    releaseGeometry(g);
+    EXPECT_EQ(g.vertices.capacity(), 0u);
+    EXPECT_EQ(g.indices.capacity(), 0u);
+    EXPECT_EQ(g.batches.size(), batches);
+    EXPECT_EQ(g.pieces.size(), pieces);
+
     const std::uint64_t before = staticSignature(*w.e);
     EXPECT_EQ(staticSignature(*w.e), before);
     w.e->find("C")->setActive(false);

@@ -139,6 +139,7 @@ void PhysicsSystem::registerCollider(Collider& c) {
     auto r = std::make_unique<ColliderRecord>();
     r->collider = &c;
     r->seq = c.sequence();
+    r->transform = &c.object().transform();
     if (typeid(c) == typeid(BoxCollider)) r->plainBox = static_cast<const BoxCollider*>(&c);
     c.system_ = this;
     c.record_ = r.get();
@@ -500,7 +501,7 @@ void PhysicsSystem::sync() {
             removeFromWorld(w, r);
             continue;
         }
-        Transform& t = c.object().transform();
+        Transform& t = *r.transform;
         const std::uint32_t version = t.worldVersion();
         if (r.current && r.object && r.inWorld && version == r.transformVersion && sameShapeData(r)) {
             // Still since the last step (nearly all of a level's colliders): nothing to hand over.

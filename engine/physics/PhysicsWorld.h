@@ -28,6 +28,7 @@ struct alignas(64) ColliderRecord {
     // fields directly instead of building its shape data through the virtual call every step.
     const BoxCollider* plainBox = nullptr;
     RigidBody* body = nullptr;     // the body this collider is the shape of (Dynamic, or its kinematic form)
+    Transform* transform = nullptr;  // its object's, which lives as long as the collider
     // Its user index 2 holds the collider's layer as a mask bit, so a query's filter turns
     // away the candidates of other layers without reaching the record or the collider.
     std::unique_ptr<btCollisionObject> object;

@@ -12,6 +12,12 @@ bool Api::load(Loader loader, bool isEs, const char** missing) {
     }
     GRIMBY_GL_FUNCTIONS(GRIMBY_GL_LOAD)
 #undef GRIMBY_GL_LOAD
+    GetIntegerv = reinterpret_cast<PFNGLGETINTEGERVPROC>(loader("glGetIntegerv"));
+    GetProgramBinary = reinterpret_cast<PFNGLGETPROGRAMBINARYPROC>(loader("glGetProgramBinary"));
+    ProgramBinary = reinterpret_cast<PFNGLPROGRAMBINARYPROC>(loader("glProgramBinary"));
+    GLint formats = 0;
+    if (GetIntegerv && GetProgramBinary && ProgramBinary) GetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats <= 0) GetProgramBinary = nullptr, ProgramBinary = nullptr;
     return true;
 }
 

@@ -41,6 +41,12 @@ struct Api {
 #undef GRIMBY_GL_MEMBER
     bool es = false;  // an OpenGL ES context: shaders get the "300 es" header
 
+    // Program binaries (core in ES 3.0 and GL 4.1, an extension on a 3.3 context): null where
+    // the driver has none, and the renderer then builds every program from its source.
+    PFNGLGETPROGRAMBINARYPROC GetProgramBinary = nullptr;
+    PFNGLPROGRAMBINARYPROC ProgramBinary = nullptr;
+    PFNGLGETINTEGERVPROC GetIntegerv = nullptr;
+
     using Loader = void* (*)(const char* name);
     // False with the first missing name in *missing.
     bool load(Loader loader, bool isEs, const char** missing);

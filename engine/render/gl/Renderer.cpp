@@ -20,6 +20,7 @@
 #include "engine/render/UiLayers.h"
 #include "engine/render/gl/FontTexture.h"
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/ProgramBinaries.h"
 #include "engine/render/gl/PngRows.h"
 #include "engine/render/gl/SceneTextures.h"
 #include "engine/render/gl/Shaders.h"
@@ -119,6 +120,8 @@ struct Renderer::Impl {
     Span box, quad, plane, enemyPicture;
     GLuint white = 0;
     FontTexture font{gl};
+    // Built programs kept in the game's data folder (none without one, as in tests).
+    ProgramBinaries binaries{gl, engine.config().dataDir.empty() ? std::string() : joinPath(engine.config().dataDir, "glprograms")};
     SceneTextures sceneTextures{engine, gl};
     UiTextures uiTextures{engine, gl};
     std::vector<UiVertex> batch;
@@ -171,9 +174,12 @@ struct Renderer::Impl {
     }
 
     // `prelude` comes between the version line and the body.
-    GLuint compile(GLenum kind, const char* body, const std::string& prelude, std::string* error) {
+    std::string source(const char* body, const std::string& prelude) const {
         std::string header = gl.es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-        std::string src = header + prelude + body;
+        return header + prelude + body;
+    }
+
+    GLuint compile(GLenum kind, const std::string& src, std::string* error) {
         const char* p = src.c_str();
         GLuint s = gl.CreateShader(kind);
         gl.ShaderSource(s, 1, &p, nullptr);
@@ -193,8 +199,20 @@ struct Renderer::Impl {
     bool link(Program& prog, const char* vs, const char* fs, std::initializer_list<const char*> attributes,
               std::initializer_list<const char*> uniforms, std::string* error, const std::string& defines = {},
               bool effects = false) {
-        GLuint v = compile(GL_VERTEX_SHADER, vs, defines, error);
-        GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, effects ? defines + shaders::kPostEffects : defines, error) : 0;
+        const std::string vertex = source(vs, defines), fragment = source(fs, effects ? defines + shaders::kPostEffects : defines);
+        std::string key;
+        if (binaries.enabled()) {
+            std::string bindings;
+            for (const char* a : attributes) bindings += std::string(a) + ",";
+            key = binaries.keyOf(vertex, fragment, bindings);
+            if (GLuint kept = binaries.load(key)) {
+                prog.id = kept;
+                for (const char* u : uniforms) prog.uniforms[u] = gl.GetUniformLocation(prog.id, u);
+                return true;
+            }
+        }
+        GLuint v = compile(GL_VERTEX_SHADER, vertex, error);
+        GLuint f = v ? compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
         if (!v || !f) {
             if (v) gl.DeleteShader(v);
             return false;
@@ -216,6 +234,7 @@ struct Renderer::Impl {
             return false;
         }
         for (const char* u : uniforms) prog.uniforms[u] = gl.GetUniformLocation(prog.id, u);
+        if (!key.empty()) binaries.keep(prog.id, key);
         return true;
     }
 

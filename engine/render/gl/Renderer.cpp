@@ -467,11 +467,14 @@ struct Renderer::Impl {
     }
 
     void setEffects(Program& p, const Effects& fx, int width, int height) {
-        gl.Uniform2f(u(p, "uScreen"), float(width), float(height));
+        // The shader multiplies where it would divide: by these reciprocals, and by the tint
+        // rounded to whole 255ths as the 8-bit blend rounded it, over 255.
+        gl.Uniform3f(u(p, "uPixel"), 1.0f / float(width), 1.0f / float(height), float(width) / float(height));
         gl.Uniform1f(u(p, "uSeed"), float(frame % 97));
         gl.Uniform1f(u(p, "uVignette"), fx.vignette);
         gl.Uniform1f(u(p, "uGrain"), fx.grain);
-        gl.Uniform3f(u(p, "uTint"), fx.tint.x, fx.tint.y, fx.tint.z);
+        const Vec3 tint255 = glm::floor(fx.tint * 255.0f + 0.5f) / 255.0f;
+        gl.Uniform3f(u(p, "uTint255"), tint255.x, tint255.y, tint255.z);
     }
 
     // The scene program for one kind of surface, linked the first time a frame needs it.

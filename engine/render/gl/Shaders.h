@@ -36,11 +36,11 @@ void main() {
 // apply it where they write a pixel; the background program where nothing was drawn. It comes
 // before the body of each fragment shader that uses it.
 inline constexpr const char* kPostEffects = R"(
-uniform vec2 uScreen;
+uniform vec3 uPixel;     // 1 / width, 1 / height, width / height
 uniform float uVignette;
 uniform float uGrain;
 uniform float uSeed;
-uniform vec3 uTint;
+uniform vec3 uTint255;   // the tint in whole 255ths, divided by 255
 float grainHash(vec2 p) {
     p = fract(p * vec2(0.1031, 0.1030));
     p += dot(p, p.yx + 33.33 + uSeed);
@@ -50,16 +50,20 @@ vec3 postEffects(vec3 c) {
     // Worked as blending over an 8-bit framebuffer works it, so the picture is the one a
     // separate pass would make: the colour as written (clamped, in 255ths), the tint and then
     // the vignette's darkening each rounded to the nearest 255th, the grain added on top.
+    // Whole 255ths times whole 255ths over 255 never fall on a half, so multiplying by
+    // 1 / 255 rounds as dividing would, for a product instead of a division.
+    const float inv255 = 1.0 / 255.0;
     vec3 dst = floor(clamp(c, 0.0, 1.0) * 255.0 + 0.5);
-    dst = floor(dst * floor(uTint * 255.0 + 0.5) / 255.0 + 0.5);
-    vec2 p = gl_FragCoord.xy / uScreen - 0.5;
-    p.x *= uScreen.x / uScreen.y;
-    float v = smoothstep(0.3, 0.95, length(p)) * uVignette;
+    dst = floor(dst * uTint255 + 0.5);
+    vec2 p = gl_FragCoord.xy * uPixel.xy - 0.5;
+    p.x *= uPixel.z;
+    float t = clamp((length(p) - 0.3) * (1.0 / 0.65), 0.0, 1.0);
+    float v = t * t * (3.0 - 2.0 * t) * uVignette;
     float g = uGrain * 0.5;
     float n = grainHash(gl_FragCoord.xy);
-    float keep = 255.0 - floor(clamp(v + g, 0.0, 1.0) * 255.0 + 0.5);
+    float keep = (255.0 - floor(clamp(v + g, 0.0, 1.0) * 255.0 + 0.5)) * inv255;
     float grain = floor(clamp(n * g, 0.0, 1.0) * 255.0 + 0.5);
-    return min(floor(dst * keep / 255.0 + 0.5) + grain, vec3(255.0)) / 255.0;
+    return min(floor(dst * keep + 0.5) + grain, vec3(255.0)) * inv255;
 }
 )";
 

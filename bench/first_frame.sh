@@ -4,9 +4,11 @@
 # SDL's offscreen driver unless a display is set. Prints both medians and their ratio.
 #   bench/first_frame.sh [--cold] [RUNS] [BUILD_DIR]
 # Mesa keeps what it compiled, the programs and the software rasteriser's code for each state
-# drawn with, in its shader cache (~/.cache/mesa_shader_cache): after one run both programs
-# start warm, as a player's every launch but the first does. --cold runs both with the cache
-# off (MESA_SHADER_CACHE_DISABLE=true), as the first launch after installing.
+# drawn with, in its shader cache (~/.cache/mesa_shader_cache), and the game keeps its linked
+# programs in its data folder: after one run both programs start warm, as a player's every
+# launch but the first does (the game's runs share one data folder, used once before they are
+# timed). --cold runs both with Mesa's cache off (MESA_SHADER_CACHE_DISABLE=true) and each of
+# the game's runs with a new data folder, as the first launch after installing.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cache=warm
@@ -19,11 +21,15 @@ runs="${1:-9}"
 build="${2:-$here/../build/default}"
 export SDL_AUDIODRIVER=dummy
 shot="$(mktemp --suffix=.png)"
-trap 'rm -f "$shot"' EXIT
+data="$(mktemp -d)"
+trap 'rm -rf "$shot" "$data"' EXIT
 median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+play() { "$build/app/grimby" play --data "$data" --frames 1 --size 1280x720 --screenshot "$shot" 2>&1; }
+[[ $cache == warm ]] && play >/dev/null
 game=(); bare=()
 for ((i = 0; i < runs; i++)); do
-    game+=("$("$build/app/grimby" play --frames 1 --size 1280x720 --screenshot "$shot" 2>&1 |
+    if [[ $cache == cold ]]; then rm -rf "$data" && mkdir "$data"; fi
+    game+=("$(play |
               sed -n 's/.*first frame drawn after \([0-9.]*\) ms.*/\1/p')")
     bare+=("$("$build/bench/bench_bare_first_swap" 1280 720 | sed -n 's/first swap after \([0-9.]*\) ms/\1/p')")
 done

@@ -6,19 +6,28 @@
 #include <filesystem>
 #include <vector>
 
+#include <zlib.h>
+
 #include "engine/core/FileIO.h"
 
 namespace engine::gl {
 
 namespace {
 
-constexpr char kMagic[4] = {'G', 'P', 'B', '1'};
-constexpr std::size_t kHeader = sizeof kMagic + sizeof(std::uint32_t);
+// The magic, the driver's binary format, then a CRC-32 of the driver's bytes: some phone drivers
+// crash on a damaged binary rather than refuse it, so only bytes exactly as the driver gave
+// them are ever handed back (the file is written without a flush, and a power cut can tear it).
+constexpr char kMagic[4] = {'G', 'P', 'B', '2'};
+constexpr std::size_t kHeader = sizeof kMagic + 2 * sizeof(std::uint32_t);
 constexpr std::size_t kMaxBytes = 16u << 20;
 
 std::uint64_t fnv1a(std::uint64_t h, const std::string& s) {
     for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
     return (h ^ 0xff) * 1099511628211ull;  // ends each part, so "ab"+"c" and "a"+"bc" differ
+}
+
+std::uint32_t checksum(const unsigned char* bytes, std::size_t size) {
+    return std::uint32_t(crc32(crc32(0L, Z_NULL, 0), bytes, uInt(size)));  // size is at most kMaxBytes
 }
 
 std::string glString(Api& gl, GLenum name) {
@@ -47,8 +56,11 @@ GLuint ProgramBinaries::load(const std::string& key) {
     FileContents file = readRegularFile(pathOf(key), kMaxBytes);
     if (!file.read() || file.bytes.size() <= kHeader || std::memcmp(file.bytes.data(), kMagic, sizeof kMagic) != 0)
         return 0;
-    std::uint32_t format = 0;
+    std::uint32_t format = 0, sum = 0;
     std::memcpy(&format, file.bytes.data() + sizeof kMagic, sizeof format);
+    std::memcpy(&sum, file.bytes.data() + sizeof kMagic + sizeof format, sizeof sum);
+    const auto* payload = reinterpret_cast<const unsigned char*>(file.bytes.data()) + kHeader;
+    if (checksum(payload, file.bytes.size() - kHeader) != sum) return 0;
     GLuint program = gl_.CreateProgram();
     gl_.ProgramBinary(program, GLenum(format), file.bytes.data() + kHeader, GLsizei(file.bytes.size() - kHeader));
     GLint linked = 0;
@@ -72,8 +84,11 @@ void ProgramBinaries::keep(GLuint program, const std::string& key) {
     if (written <= 0) return;
     bytes.resize(kHeader + std::size_t(written));
     const auto f = std::uint32_t(format);
+    const std::uint32_t sum =
+        checksum(reinterpret_cast<const unsigned char*>(bytes.data()) + kHeader, bytes.size() - kHeader);
     std::memcpy(bytes.data(), kMagic, sizeof kMagic);
     std::memcpy(bytes.data() + sizeof kMagic, &f, sizeof f);
+    std::memcpy(bytes.data() + sizeof kMagic + sizeof f, &sum, sizeof sum);
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     // A cache: a torn file is refused by the driver and built again, so no flush to disk.

@@ -4,7 +4,8 @@
 // first picture); a program made from its kept binary never starts it. A binary is named by
 // everything it was built from (the driver's vendor, renderer and version strings, the
 // sources, the attribute bindings), so another driver or changed shaders never meet an old
-// one; one the driver refuses all the same (a damaged file) is built from source again and
+// one. A file whose bytes fail its checksum (torn, damaged) never reaches the driver, and one
+// the driver refuses all the same is built from source again and
 // replaced. Without a folder, or where the driver has no binaries, nothing is kept.
 #include <string>
 

@@ -27,40 +27,14 @@ struct Key {
     }
 };
 
-constexpr int kFacings = int(StaticFacing::Any) + 1;
-
-// The triangles of one facing in a group, with a box per member for them.
-struct Run {
-    const void* lastMember = nullptr;
-    std::vector<std::uint32_t> indices;
-    std::vector<StaticBox> pieces;
-};
-
 struct Group {
     StaticBatch batch;
     const void* lastMember = nullptr;  // so that each renderer counts once in a batch
     std::vector<StaticVertex> vertices;
-    Run runs[kFacings];
+    std::vector<std::uint32_t> indices;
+    std::vector<StaticBox> pieces;  // one per member
     bool any = false;
 };
-
-// The facing of a triangle whose three corners have the same normal along one of the axes,
-// flat across it; else Any. Only then is its every pixel's normal that axis.
-StaticFacing facingOf(const StaticVertex& a, const StaticVertex& b, const StaticVertex& c) {
-    for (int axis = 0; axis < 3; ++axis)
-        for (float sign : {1.0f, -1.0f}) {
-            bool flat = true;
-            for (const StaticVertex* v : {&a, &b, &c}) {
-                const float along = v->normal[axis] * sign;
-                const float off = std::fabs(v->normal[(axis + 1) % 3]) + std::fabs(v->normal[(axis + 2) % 3]);
-                flat = flat && along > 0.99999f && off < 1e-5f;
-            }
-            if (flat && std::fabs(a.position[axis] - b.position[axis]) < 1e-4f &&
-                std::fabs(a.position[axis] - c.position[axis]) < 1e-4f)
-                return StaticFacing(axis * 2 + (sign > 0 ? 0 : 1));
-        }
-    return StaticFacing::Any;
-}
 
 class Builder {
 public:
@@ -85,33 +59,16 @@ public:
         return g;
     }
 
-    // Counts the renderer into the group once.
-    static void member(Group& g, const void* who) {
-        if (g.lastMember != who) ++g.batch.members;
-        g.lastMember = who;
-    }
-
-    // Adds a triangle of `who` (indices into the group's vertices) to the run of its facing,
-    // growing that member's box in the run. Two-sided and glinting surfaces keep every
-    // triangle in the Any run: a lamp behind them still lights their back, or their glint.
-    static void triangle(Group& g, const void* who, std::uint32_t i0, std::uint32_t i1, std::uint32_t i2) {
-        const StaticVertex* v[3] = {&g.vertices[i0], &g.vertices[i1], &g.vertices[i2]};
-        const StaticFacing f = g.batch.doubleSided || g.batch.glint > 0 ? StaticFacing::Any : facingOf(*v[0], *v[1], *v[2]);
-        Run& r = g.runs[int(f)];
-        r.indices.insert(r.indices.end(), {i0, i1, i2});
-        Vec3 lo(1e30f), hi(-1e30f);
-        for (const StaticVertex* p : v) {
-            const Vec3 q(p->position[0], p->position[1], p->position[2]);
-            lo = glm::min(lo, q);
-            hi = glm::max(hi, q);
-        }
-        if (r.lastMember != who) {
-            r.pieces.push_back({lo, hi});
+    // Counts the renderer into the group once and grows its piece by these bounds.
+    static void member(Group& g, const void* who, Vec3 lo, Vec3 hi) {
+        if (g.lastMember != who) {
+            ++g.batch.members;
+            g.pieces.push_back({lo, hi});
         } else {
-            r.pieces.back().lo = glm::min(r.pieces.back().lo, lo);
-            r.pieces.back().hi = glm::max(r.pieces.back().hi, hi);
+            g.pieces.back().lo = glm::min(g.pieces.back().lo, lo);
+            g.pieces.back().hi = glm::max(g.pieces.back().hi, hi);
         }
-        r.lastMember = who;
+        g.lastMember = who;
     }
 
     int cellOf(float v) const { return int(std::floor(v / cell_)); }
@@ -121,33 +78,23 @@ public:
     StaticGeometry finish() {
         StaticGeometry out;
         size_t vertices = 0, indices = 0;
-        for (auto& [k, g] : groups_) {
-            vertices += g.vertices.size();
-            for (const Run& r : g.runs) indices += r.indices.size();
-        }
+        for (auto& [k, g] : groups_) vertices += g.vertices.size(), indices += g.indices.size();
         out.vertices.reserve(vertices);
         out.indices.reserve(indices);
         for (auto& [k, g] : groups_) {
             const auto base = std::uint32_t(out.vertices.size());
             g.batch.firstIndex = std::uint32_t(out.indices.size());
+            g.batch.indexCount = std::uint32_t(g.indices.size());
             g.batch.firstPiece = std::uint32_t(out.pieces.size());
-            g.batch.firstRun = std::uint32_t(out.runs.size());
-            for (int f = 0; f < kFacings; ++f) {
-                Run& r = g.runs[f];
-                if (r.indices.empty()) continue;
-                out.runs.push_back({StaticFacing(f), std::uint32_t(out.indices.size()), std::uint32_t(r.indices.size()),
-                                    std::uint32_t(out.pieces.size()), std::uint32_t(r.pieces.size())});
-                out.pieces.insert(out.pieces.end(), r.pieces.begin(), r.pieces.end());
-                for (std::uint32_t i : r.indices) out.indices.push_back(base + i);
-                r = {};
-            }
-            g.batch.indexCount = std::uint32_t(out.indices.size()) - g.batch.firstIndex;
-            g.batch.pieceCount = std::uint32_t(out.pieces.size()) - g.batch.firstPiece;
-            g.batch.runCount = std::uint32_t(out.runs.size()) - g.batch.firstRun;
+            g.batch.pieceCount = std::uint32_t(g.pieces.size());
+            out.pieces.insert(out.pieces.end(), g.pieces.begin(), g.pieces.end());
             out.vertices.insert(out.vertices.end(), g.vertices.begin(), g.vertices.end());
+            for (std::uint32_t i : g.indices) out.indices.push_back(base + i);
             out.batches.push_back(std::move(g.batch));
             // The group's copy goes as soon as it is merged (assigning {} would keep its memory).
             std::vector<StaticVertex>().swap(g.vertices);
+            std::vector<std::uint32_t>().swap(g.indices);
+            std::vector<StaticBox>().swap(g.pieces);
         }
         groups_.clear();
         return out;
@@ -205,9 +152,8 @@ void addShape(Builder& b, const MeshRenderer& m, const Mat4& world, Vec3 scale) 
         Group& g = b.group(k, lo, hi);
         const auto base = std::uint32_t(g.vertices.size());
         for (int i = 0; i < 4; ++i) g.vertices.push_back(vertex(w[i], n, uv[i] * repeats, mat.color));
-        Builder::triangle(g, &m, base, base + 1, base + 2);
-        Builder::triangle(g, &m, base, base + 2, base + 3);
-        Builder::member(g, &m);
+        for (int i : {0, 1, 2, 0, 2, 3}) g.indices.push_back(base + std::uint32_t(i));
+        Builder::member(g, &m, lo, hi);
     }
 }
 
@@ -255,9 +201,8 @@ void addModel(Builder& b, const ModelRenderer& r, const Model& model, const Mat4
                 n = len > 1e-12f ? n / len : Vec3(0, 1, 0);
                 g.vertices.push_back(vertex(positions[i], n, Vec2(v.uv.x, -v.uv.y), colour));
             }
-            for (size_t i = 0; i + 2 < prim.indices.size(); i += 3)
-                Builder::triangle(g, &r, base + prim.indices[i], base + prim.indices[i + 1], base + prim.indices[i + 2]);
-            Builder::member(g, &r);
+            for (std::uint32_t i : prim.indices) g.indices.push_back(base + i);
+            Builder::member(g, &r, lo, hi);
         }
     }
     (void)keep;

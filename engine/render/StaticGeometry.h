@@ -28,19 +28,6 @@ struct StaticBox {
     Vec3 lo{0}, hi{0};
 };
 
-// Which way a run of a batch's triangles faces: one of the six directions along the world's
-// axes (every triangle of the run lies flat across that axis with that normal at each corner,
-// as the faces of boxes standing square do), or any way at all.
-enum class StaticFacing : std::uint8_t { PosX, NegX, PosY, NegY, PosZ, NegZ, Any };
-
-// A batch's triangles of one facing, and a box per member for them: a lamp behind every face
-// of a run lights none of it, since each pixel's normal there points away from the lamp.
-struct StaticRun {
-    StaticFacing facing = StaticFacing::Any;
-    std::uint32_t firstIndex = 0, indexCount = 0;
-    std::uint32_t firstPiece = 0, pieceCount = 0;  // in StaticGeometry::pieces
-};
-
 struct StaticBatch {
     std::string texture;                    // resource path; empty for an embedded picture or none
     const DecodedImage* embedded = nullptr; // a model's own picture, kept alive by StaticGeometry::models
@@ -51,8 +38,7 @@ struct StaticBatch {
     bool doubleSided = false;               // drawn from behind too; else back faces are culled
     Vec3 boundsMin{0}, boundsMax{0};        // world box around its triangles
     std::uint32_t firstIndex = 0, indexCount = 0;
-    std::uint32_t firstPiece = 0, pieceCount = 0;  // in StaticGeometry::pieces: a box per member and run
-    std::uint32_t firstRun = 0, runCount = 0;      // in StaticGeometry::runs, in index order
+    std::uint32_t firstPiece = 0, pieceCount = 0;  // in StaticGeometry::pieces: a box per member
     int members = 0;                        // renderers that put triangles into it
 };
 
@@ -63,7 +49,6 @@ struct StaticGeometry {
     // The world box of each member's triangles in a batch, batch by batch: what a light must
     // reach to light any of the batch (its own box may span a whole room).
     std::vector<StaticBox> pieces;
-    std::vector<StaticRun> runs;  // each batch's triangles by facing, the axis directions first
     std::vector<std::shared_ptr<const Model>> models;  // what the batches' pictures live in
     int members = 0;                                    // static renderers merged
 };

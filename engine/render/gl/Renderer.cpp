@@ -143,7 +143,7 @@ struct Renderer::Impl {
     // Per-frame lists kept between frames, so that drawing allocates nothing once warm.
     struct L { Vec4 pos, dir, color, cone; float rank; float sinOuter; };
     std::vector<L> lights;
-    std::vector<int> chosen, pending;
+    std::vector<int> chosen;
     std::vector<DrawItem> items;
 
     explicit Impl(Engine& e) : engine(e), models(e) {}
@@ -425,27 +425,13 @@ struct Renderer::Impl {
         const float across = std::sqrt(std::max(glm::dot(v, v) - along * along, 0.0f));
         return l.cone.x * across - along * l.sinOuter <= radius;
     }
-    // Whether a point stands in front of one of a run's faces: for a run facing along an axis,
-    // beyond the plane of its rearmost face (a millimetre's margin). A lamp behind all of them
-    // meets each of their pixels' normals from behind and adds nothing; a camera behind all of
-    // them sees only back faces, which are culled.
-    static bool facesToward(Vec3 p, StaticFacing facing, const StaticBox* pieces, size_t count) {
-        if (facing == StaticFacing::Any) return true;
-        const int axis = int(facing) / 2;
-        const bool positive = int(facing) % 2 == 0;
-        constexpr float kMargin = 1e-3f;
-        for (size_t i = 0; i < count; ++i)
-            if (positive ? p[axis] > pieces[i].lo[axis] - kMargin : p[axis] < pieces[i].hi[axis] + kMargin) return true;
-        return false;
-    }
     // The same for a merged batch: its box, then the boxes of the renderers in it, so that a
-    // lamp reaching one wall of a room's batch is not paid for by all the room's furniture;
-    // for a run of faces that all look one way, only a lamp in front of a reached one.
-    static bool mayLight(const L& l, Vec3 lo, Vec3 hi, const StaticBox* pieces, size_t count, StaticFacing facing) {
+    // lamp reaching one wall of a room's batch is not paid for by all the room's furniture.
+    static bool mayLight(const L& l, Vec3 lo, Vec3 hi, const StaticBox* pieces, size_t count) {
         if (!reaches(l, lo, hi)) return false;
         if (count == 0 || l.pos.w > 1.5f) return true;
         for (size_t i = 0; i < count; ++i)
-            if (reaches(l, pieces[i].lo, pieces[i].hi) && facesToward(Vec3(l.pos), facing, pieces + i, 1)) return true;
+            if (reaches(l, pieces[i].lo, pieces[i].hi)) return true;
         return false;
     }
 
@@ -708,24 +694,21 @@ struct Renderer::Impl {
         };
         // Each surface is lit only by the (nearest kMaxLights) lights that can reach it: every
         // light costs every pixel of a software-rasterised frame.
-        auto chooseLights = [&](std::vector<int>& out, Vec3 lo, Vec3 hi, const StaticBox* pieces, size_t pieceCount,
-                                StaticFacing facing) {
-            out.clear();
-            for (size_t i = 0; i < lights.size() && out.size() < size_t(kMaxLights); ++i)
-                if (mayLight(lights[i], lo, hi, pieces, pieceCount, facing)) out.push_back(int(i));
+        auto lightForBox = [&](Program& p, Vec3 lo, Vec3 hi, const StaticBox* pieces, size_t pieceCount) {
+            chosen.clear();
+            for (size_t i = 0; i < lights.size() && chosen.size() < size_t(kMaxLights); ++i)
+                if (mayLight(lights[i], lo, hi, pieces, pieceCount)) chosen.push_back(int(i));
             // Spots, then points, then directional lights, as the shader loops over them.
-            std::stable_sort(out.begin(), out.end(), [&](int a, int b) {
+            std::stable_sort(chosen.begin(), chosen.end(), [&](int a, int b) {
                 return lights[size_t(a)].pos.w < lights[size_t(b)].pos.w;
             });
-        };
-        auto sendLights = [&](Program& p, const std::vector<int>& set) {
-            if (set == p.sent) return;
-            p.sent = set;
+            if (chosen == p.sent) return;
+            p.sent = chosen;
             Vec4 lp[kMaxLights], ld[kMaxLights], lc[kMaxLights], lk[kMaxLights];
-            GLsizei n = GLsizei(set.size());
+            GLsizei n = GLsizei(chosen.size());
             int spots = 0, pointsAndSpots = 0;
             for (GLsizei i = 0; i < n; ++i) {
-                const L& l = lights[size_t(set[size_t(i)])];
+                const L& l = lights[size_t(chosen[size_t(i)])];
                 lp[i] = l.pos, ld[i] = l.dir, lc[i] = l.color, lk[i] = l.cone;
                 spots += l.pos.w < 0.5f ? 1 : 0;
                 pointsAndSpots += l.pos.w < 1.5f ? 1 : 0;
@@ -739,79 +722,6 @@ struct Renderer::Impl {
             gl.Uniform4fv(u(p, "uLightColor"), n, glm::value_ptr(lc[0]));
             gl.Uniform4fv(u(p, "uLightCone"), n, glm::value_ptr(lk[0]));
         };
-        auto lightForBox = [&](Program& p, Vec3 lo, Vec3 hi) {
-            chooseLights(chosen, lo, hi, nullptr, 0, StaticFacing::Any);
-            sendLights(p, chosen);
-        };
-        // A merged batch is drawn by the runs of its facings, each with only the lamps in front
-        // of its faces, neighbouring runs that take the same lamps in one draw; a run the
-        // camera sees only from behind (culled whole) joins a neighbour, and a batch seen only
-        // from behind is not drawn. Splitting stops where the frame's draws would pass the
-        // budget: from there a batch is one draw with the lamps of all its runs together.
-        int spareDraws = kDrawBudget - int(items.size());
-        auto drawStatic = [&](Program& p, const StaticBatch& b, bool lit) {
-            struct Part {
-                GLuint first = 0, count = 0;
-                bool seen = false;
-                int n = 0;
-                std::array<int, kMaxLights> set{};
-            };
-            std::array<Part, 8> parts;
-            int n = 0;
-            for (std::uint32_t k = 0; k < b.runCount && k < parts.size(); ++k) {
-                const StaticRun& r = statics.runs[b.firstRun + k];
-                const StaticBox* pieces = statics.pieces.data() + r.firstPiece;
-                Part cur;
-                cur.first = r.firstIndex;
-                cur.count = r.indexCount;
-                cur.seen = facesToward(camPos, r.facing, pieces, r.pieceCount);
-                if (lit && cur.seen) {
-                    chooseLights(chosen, b.boundsMin, b.boundsMax, pieces, r.pieceCount, r.facing);
-                    cur.n = int(chosen.size());
-                    std::copy(chosen.begin(), chosen.end(), cur.set.begin());
-                }
-                if (n > 0) {
-                    Part& prev = parts[size_t(n - 1)];
-                    const bool sameLamps = prev.n == cur.n && std::equal(cur.set.begin(), cur.set.begin() + cur.n, prev.set.begin());
-                    if (prev.first + prev.count == cur.first && (!prev.seen || !cur.seen || sameLamps)) {
-                        prev.count += cur.count;
-                        if (!prev.seen && cur.seen) prev.n = cur.n, prev.set = cur.set;
-                        prev.seen = prev.seen || cur.seen;
-                        continue;
-                    }
-                }
-                parts[size_t(n++)] = cur;
-            }
-            if (n == 1 && !parts[0].seen) return;
-            if (n - 1 > spareDraws) {
-                // All in one: the lamps of every run, the nearest kMaxLights as always.
-                chosen.clear();
-                for (int i = 0; i < n; ++i) chosen.insert(chosen.end(), parts[size_t(i)].set.begin(), parts[size_t(i)].set.begin() + parts[size_t(i)].n);
-                std::sort(chosen.begin(), chosen.end());
-                chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
-                if (chosen.size() > size_t(kMaxLights)) chosen.resize(size_t(kMaxLights));
-                std::stable_sort(chosen.begin(), chosen.end(), [&](int x, int y) {
-                    return lights[size_t(x)].pos.w < lights[size_t(y)].pos.w;
-                });
-                parts[0].count = parts[size_t(n - 1)].first + parts[size_t(n - 1)].count - parts[0].first;
-                parts[0].n = int(chosen.size());
-                std::copy(chosen.begin(), chosen.end(), parts[0].set.begin());
-                n = 1;
-            } else {
-                spareDraws -= n - 1;
-            }
-            for (int i = 0; i < n; ++i) {
-                const Part& part = parts[size_t(i)];
-                if (lit) {
-                    pending.assign(part.set.begin(), part.set.begin() + part.n);
-                    sendLights(p, pending);
-                }
-                gl.DrawElements(GL_TRIANGLES, GLsizei(part.count), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(size_t(part.first) * sizeof(std::uint32_t)));
-                stats->triangles += int(part.count / 3);
-                ++stats->drawCalls;
-            }
-        };
 
         const Mat4 identity(1);
         GLuint vao = 0;
@@ -823,8 +733,14 @@ struct Renderer::Impl {
             if (!useProgram(d.features)) continue;
             Program& p = *current;
             if (d.features & kLit) {
-                if (d.kind == DrawItem::Mesh) lightForBox(p, d.lightLo, d.lightHi);
-                else if (d.kind == DrawItem::Model) lightForBox(p, d.lo, d.hi);
+                if (d.kind == DrawItem::Static) {
+                    const StaticBatch& b = statics.batches[size_t(d.index)];
+                    lightForBox(p, d.lo, d.hi, statics.pieces.data() + b.firstPiece, b.pieceCount);
+                } else if (d.kind == DrawItem::Mesh) {
+                    lightForBox(p, d.lightLo, d.lightHi, nullptr, 0);
+                } else {
+                    lightForBox(p, d.lo, d.hi, nullptr, 0);
+                }
             }
             gl.BindTexture(GL_TEXTURE_2D, d.tex ? d.tex : white);
             gl.Uniform1f(u(p, "uCutoff"), d.cutoff);
@@ -838,9 +754,10 @@ struct Renderer::Impl {
                 gl.Uniform2f(u(p, "uTiling"), 1, 1);
                 gl.Uniform1f(u(p, "uInvTile"), 0);
                 gl.Uniform4f(u(p, "uColor"), 1, 1, 1, 1);
-                drawStatic(p, b, (d.features & kLit) != 0);
+                gl.DrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(std::uint32_t)));
+                stats->triangles += int(b.indexCount / 3);
                 stats->meshes += b.members;
-                continue;
             } else if (d.kind == DrawItem::Model) {
                 const GpuModel::Range& range = d.model->ranges[size_t(d.index)];
                 bindVao(d.model->vao);

@@ -30,9 +30,6 @@ struct RenderStats {
 class Renderer {
 public:
     static constexpr int kMaxLights = 8;
-    // The scene's draws a frame stays within where it may choose (merged batches split by the
-    // way their faces look): on a phone each draw costs the driver's time on the CPU.
-    static constexpr int kDrawBudget = 150;
     using Loader = void* (*)(const char* name);
 
     explicit Renderer(Engine& engine);

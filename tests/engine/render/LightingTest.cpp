@@ -2,9 +2,6 @@
 // it, so a level with more lamps than a draw can take still has every lamp light its corner.
 #include "RenderFixture.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 using namespace engine;
 
 namespace {
@@ -129,60 +126,4 @@ TEST(Lighting, ALampLightsTheMemberOfAMergedBatchItReaches) {
     sides(left, right);
     EXPECT_LT(left, 3);
     EXPECT_GT(right, 60);
-}
-
-namespace {
-
-// A closed room of six walls 6 m across around the camera, lamps inside it near the walls
-// and lamps outside it close behind each wall, and a box turned 30° on the floor; every
-// renderer static (merged) or none.
-std::string closedRoom(bool isStatic, int yaw) {
-    const std::string st = isStatic ? "true" : "false";
-    auto box = [&](const char* pos, const char* scale, const char* rotation = "0, 0, 0") {
-        return std::string(R"(,{"name": "Wall", "transform": {"position": [)") + pos + R"(], "rotation": [)" + rotation +
-               R"(], "scale": [)" + scale + R"(]}, "components": [{"type": "MeshRenderer", "mesh": "box", "isStatic": )" + st +
-               R"(, "material": {"color": [0.9, 0.8, 0.7, 1]}}]})";
-    };
-    auto lamp = [](const char* pos, float range) {
-        return std::string(R"(,{"name": "Lamp", "transform": {"position": [)") + pos +
-               R"(]}, "components": [{"type": "Light", "kind": "point", "intensity": 2, "range": )" + std::to_string(range) + "}]}";
-    };
-    std::string s = R"([
-      {"name": "Look", "components": [{"type": "RenderSettings", "ambientColor": [0.05, 0.05, 0.05],
-        "fogColor": [0, 0, 0], "fogStart": 40, "fogEnd": 50}]},
-      {"name": "Camera", "transform": {"position": [5, 0, 5], "rotation": [0, )" + std::to_string(yaw) + R"(, 0]},
-       "components": [{"type": "Camera", "fieldOfView": 90}]})";
-    s += box("5, -1.6, 5", "6.4, 0.2, 6.4") + box("5, 1.6, 5", "6.4, 0.2, 6.4");
-    s += box("8.1, 0, 5", "0.2, 3.4, 6.4") + box("1.9, 0, 5", "0.2, 3.4, 6.4");
-    s += box("5, 0, 8.1", "6.4, 3.4, 0.2") + box("5, 0, 1.9", "6.4, 3.4, 0.2");
-    s += box("6, -1, 7", "0.6, 0.6, 0.6", "0, 30, 0");
-    // Seven lamps in all, fewer than a draw takes, so that every box is given each in reach.
-    s += lamp("7.2, 0.5, 6", 3) + lamp("2.8, -0.5, 4", 3) + lamp("5.5, 1.1, 7.5", 3);
-    s += lamp("9, 0, 5", 4) + lamp("1, 0.5, 6", 4) + lamp("5, 0, 9", 4) + lamp("5, 2.5, 5", 3);
-    return s + "]";
-}
-
-}  // namespace
-
-// Merged, a wall's faces are drawn by which way they look, each with only the lamps in front
-// of it: looking both ways round a closed room, the merged picture is the one drawn object by
-// object (which gives every box every lamp in reach), lamps behind the walls included.
-TEST(Lighting, LampsBehindAMergedWallLeaveItsFaceAsDrawnAlone) {
-    GlContext& ctx = GlContext::get(false);
-    REQUIRE_GL(ctx);
-    for (int yaw : {0, 90, 180, 270}) {
-        RenderWorld alone, merged;
-        alone.load(closedRoom(false, yaw));
-        merged.load(closedRoom(true, yaw));
-        const Frame a = draw(alone, false), m = draw(merged, false);
-        ASSERT_EQ(a.px.size(), m.px.size());
-        int differ = 0;
-        for (size_t i = 0; i + 3 < a.px.size(); i += 4) {
-            int most = 0;
-            for (size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a.px[i + c]) - int(m.px[i + c])));
-            differ += most > 2 ? 1 : 0;
-        }
-        EXPECT_GT(a.brightness(0, 0, 1, 1), 20) << "the room is lit, looking at " << yaw;
-        EXPECT_LE(differ, a.w * a.h / 500) << "pixels that differ by more than 2 levels, looking at " << yaw;
-    }
 }

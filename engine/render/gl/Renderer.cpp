@@ -1047,13 +1047,12 @@ std::vector<std::uint8_t> Renderer::readPixels(int width, int height) {
 bool Renderer::writeScreenshot(const std::string& path, int width, int height, int bandRows) {
     if (!impl_->ok || width <= 0 || height <= 0 || bandRows <= 0) return false;
     // A band of rows at a time: the frame is never held whole on top of the driver's copy.
-    const int kBand = bandRows;
     const size_t row = size_t(width) * 4;
-    std::vector<std::uint8_t> band(row * size_t(std::min(kBand, height)));
+    std::vector<std::uint8_t> band(row * size_t(std::min(bandRows, height)));
     PngRows png(width, height);
     impl_->gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    for (int top = 0; top < height; top += kBand) {
-        const int rows = std::min(kBand, height - top);
+    for (int top = 0; top < height; top += bandRows) {
+        const int rows = std::min(bandRows, height - top);
         // GL's first row is the bottom one.
         impl_->gl.ReadPixels(0, height - top - rows, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
         for (int k = rows - 1; k >= 0; --k)

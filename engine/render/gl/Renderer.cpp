@@ -67,7 +67,7 @@ struct Program {
     bool failed = false;  // its link failed once; not tried again
     std::unordered_map<std::string, GLint> uniforms;
     unsigned stamp = 0;      // the frame its frame-wide uniforms were last set for
-    std::vector<int> sent;   // the lights its uniforms hold now
+    std::vector<int> sent;   // the lights its uniforms hold now ({-1}: not known this frame)
 };
 
 // What a scene program is built for (the lines of the shader it keeps).
@@ -79,11 +79,12 @@ enum SceneFeature : unsigned {
     kFog = 1u << 4,
     kPost = 1u << 5,
     kBrightness = 1u << 6,
-    kSceneVariants = 1u << 7,
+    kDirectional = 1u << 7,
+    kSceneVariants = 1u << 8,
 };
 constexpr std::pair<unsigned, const char*> kSceneFeatures[] = {
     {kCutout, "CUTOUT"}, {kLit, "LIT"}, {kGlint, "GLINT"}, {kFlat, "FLAT"}, {kFog, "FOG"}, {kPost, "POST"},
-    {kBrightness, "BRIGHTNESS"}};
+    {kBrightness, "BRIGHTNESS"}, {kDirectional, "DIRECTIONAL"}};
 const std::initializer_list<const char*> kSceneAttributes = {"aPos", "aNormal", "aUV", "aAxisU", "aAxisV", "aColor"};
 
 // One draw of the scene: a merged static batch, one primitive of a moving model, or a
@@ -685,38 +686,49 @@ struct Renderer::Impl {
             gl.Uniform2f(u(*p, "uFog"), s.fogStart, 1.0f / (fogEnd - s.fogStart));
             gl.Uniform1i(u(*p, "uTex"), 0);
             gl.Uniform1f(u(*p, "uGamma"), gamma);
-            gl.Uniform1i(u(*p, "uSpotEnd"), 0);
-            gl.Uniform1i(u(*p, "uPointEnd"), 0);
-            gl.Uniform1i(u(*p, "uLightCount"), 0);
             if (features & kPost) setEffects(*p, fx, width, height);
-            p->sent.clear();
+            p->sent.assign(1, -1);
             return true;
         };
         // Each surface is lit only by the (nearest kMaxLights) lights that can reach it: every
         // light costs every pixel of a software-rasterised frame.
-        auto lightForBox = [&](Program& p, Vec3 lo, Vec3 hi, const StaticBox* pieces, size_t pieceCount) {
+        auto chooseLights = [&](Vec3 lo, Vec3 hi, const StaticBox* pieces, size_t pieceCount) {
             chosen.clear();
             for (size_t i = 0; i < lights.size() && chosen.size() < size_t(kMaxLights); ++i)
                 if (mayLight(lights[i], lo, hi, pieces, pieceCount)) chosen.push_back(int(i));
-            // Spots, then points, then directional lights, as the shader loops over them.
+            // Spots, then points, then directional lights, as the shader takes them.
             std::stable_sort(chosen.begin(), chosen.end(), [&](int a, int b) {
                 return lights[size_t(a)].pos.w < lights[size_t(b)].pos.w;
             });
+        };
+        auto chosenAreDirectional = [&] { return !chosen.empty() && lights[size_t(chosen.back())].pos.w > 1.5f; };
+        auto sendLights = [&](Program& p) {
             if (chosen == p.sent) return;
             p.sent = chosen;
-            Vec4 lp[kMaxLights], ld[kMaxLights], lc[kMaxLights], lk[kMaxLights];
-            GLsizei n = GLsizei(chosen.size());
-            int spots = 0, pointsAndSpots = 0;
-            for (GLsizei i = 0; i < n; ++i) {
-                const L& l = lights[size_t(chosen[size_t(i)])];
-                lp[i] = l.pos, ld[i] = l.dir, lc[i] = l.color, lk[i] = l.cone;
-                spots += l.pos.w < 0.5f ? 1 : 0;
-                pointsAndSpots += l.pos.w < 1.5f ? 1 : 0;
+            // Lamps first, worked alike: a point lamp as a spot whose cone takes in every way
+            // ((0 + 2) * 1 clamps to exactly 1). Slot 0 always holds a lamp, a black one for a
+            // surface no lamp reaches (it adds exactly nothing), so one slot more than lights.
+            Vec4 lp[kMaxLights + 1], ld[kMaxLights + 1], lc[kMaxLights + 1], lk[kMaxLights + 1];
+            GLsizei n = 0;
+            auto put = [&](Vec4 pos, Vec4 dir, Vec4 color, Vec4 cone) {
+                lp[n] = pos, ld[n] = dir, lc[n] = color, lk[n] = cone;
+                ++n;
+            };
+            auto coneOfEveryWay = [](float invRange2) { return Vec4(-2, -2, invRange2, 1); };
+            for (int k : chosen) {
+                const L& l = lights[size_t(k)];
+                if (l.pos.w > 1.5f) break;
+                if (l.pos.w > 0.5f) put(l.pos, Vec4(0, 0, 0, l.dir.w), l.color, coneOfEveryWay(l.cone.z));
+                else put(l.pos, l.dir, l.color, l.cone);
             }
-            gl.Uniform1i(u(p, "uSpotEnd"), spots);
-            gl.Uniform1i(u(p, "uPointEnd"), pointsAndSpots);
+            if (n == 0) put(Vec4(0), Vec4(0), Vec4(0), coneOfEveryWay(0));
+            const GLsizei lamps = n;
+            for (int k : chosen) {
+                const L& l = lights[size_t(k)];
+                if (l.pos.w > 1.5f) put(l.pos, l.dir, l.color, l.cone);
+            }
+            gl.Uniform1i(u(p, "uLampCount"), int(lamps));
             gl.Uniform1i(u(p, "uLightCount"), int(n));
-            if (n == 0) return;
             gl.Uniform4fv(u(p, "uLightPos"), n, glm::value_ptr(lp[0]));
             gl.Uniform4fv(u(p, "uLightDir"), n, glm::value_ptr(ld[0]));
             gl.Uniform4fv(u(p, "uLightColor"), n, glm::value_ptr(lc[0]));
@@ -730,18 +742,21 @@ struct Renderer::Impl {
             vao = v;
         };
         for (const DrawItem& d : items) {
-            if (!useProgram(d.features)) continue;
-            Program& p = *current;
-            if (d.features & kLit) {
+            unsigned features = d.features;
+            if (features & kLit) {
                 if (d.kind == DrawItem::Static) {
                     const StaticBatch& b = statics.batches[size_t(d.index)];
-                    lightForBox(p, d.lo, d.hi, statics.pieces.data() + b.firstPiece, b.pieceCount);
+                    chooseLights(d.lo, d.hi, statics.pieces.data() + b.firstPiece, b.pieceCount);
                 } else if (d.kind == DrawItem::Mesh) {
-                    lightForBox(p, d.lightLo, d.lightHi, nullptr, 0);
+                    chooseLights(d.lightLo, d.lightHi, nullptr, 0);
                 } else {
-                    lightForBox(p, d.lo, d.hi, nullptr, 0);
+                    chooseLights(d.lo, d.hi, nullptr, 0);
                 }
+                if (chosenAreDirectional()) features |= kDirectional;
             }
+            if (!useProgram(features)) continue;
+            Program& p = *current;
+            if (features & kLit) sendLights(p);
             gl.BindTexture(GL_TEXTURE_2D, d.tex ? d.tex : white);
             gl.Uniform1f(u(p, "uCutoff"), d.cutoff);
             gl.Uniform1f(u(p, "uGlint"), d.glint);

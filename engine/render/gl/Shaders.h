@@ -75,6 +75,7 @@ vec3 postEffects(vec3 c) {
 //   GLINT   adds a metal's highlight where a light catches it
 //   FLAT    lights a flat picture regardless of its facing
 //   FOG     fades to the fog colour with distance
+//   DIRECTIONAL lights the surface with directional lights too (after its lamps)
 //   BRIGHTNESS raises the colour to uGamma, the player's brightness (left out at 1)
 //   POST    applies the frame's tint, vignette and grain here, where each pixel is written
 //           last, instead of in a full-screen pass of its own
@@ -94,15 +95,14 @@ uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;      // where the fog starts, 1 / its depth
-// The lights come spots first, then points, then directional ones, each kind looped over
-// by itself so that no light pays for another kind's arithmetic.
-uniform int uSpotEnd;         // [0, uSpotEnd) spots
-uniform int uPointEnd;        // [uSpotEnd, uPointEnd) points
-uniform int uLightCount;      // [uPointEnd, uLightCount) directional
-uniform vec4 uLightPos[8];    // xyz position
-uniform vec4 uLightDir[8];    // xyz direction, w range
-uniform vec4 uLightColor[8];  // rgb already times intensity
-uniform vec4 uLightCone[8];   // x cos of the outer half-angle, y of the inner, z 1 / range², w 1 / (y - x)
+// The lights come lamps first (spots and points), then directional ones. Slot 0 always holds
+// a lamp: a draw without one is given a black one, which adds exactly nothing.
+uniform int uLampCount;       // [0, uLampCount) spots and points, at least 1
+uniform int uLightCount;      // [uLampCount, uLightCount) directional (DIRECTIONAL only)
+uniform vec4 uLightPos[9];    // xyz position
+uniform vec4 uLightDir[9];    // xyz direction, w range
+uniform vec4 uLightColor[9];  // rgb already times intensity
+uniform vec4 uLightCone[9];   // x cos of the outer half-angle, y of the inner, z 1 / range², w 1 / (y - x)
 out vec4 fragColor;
 vec3 n;
 vec3 toEye;
@@ -146,25 +146,25 @@ void main() {
 #ifdef GLINT
     toEye = normalize(uCamPos - vWorld);
 #endif
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uSpotEnd) break;
+    // Every lamp in one loop, its test at the end. The rasteriser works a loop's body at least
+    // once, and once more than the loop runs when the test comes first, every pixel masked off
+    // but paying in full. A point lamp is worked as a spot whose cone takes in every way: its
+    // cone's factor is exactly 1.
+    int i = 0;
+    do {
         vec3 L;
         float att = falloff(i, L);
         // smoothstep from the outer edge to the inner, its division taken once for the frame
         float t = clamp((dot(-L, uLightDir[i].xyz) - uLightCone[i].x) * uLightCone[i].w, 0.0, 1.0);
         att *= t * t * (3.0 - 2.0 * t);
         shade(i, L, att);
+    } while (++i < uLampCount);
+#ifdef DIRECTIONAL
+    for (int j = uLampCount; j < 9; ++j) {
+        if (j >= uLightCount) break;
+        shade(j, -uLightDir[j].xyz, 1.0);
     }
-    for (int i = uSpotEnd; i < 8; ++i) {
-        if (i >= uPointEnd) break;
-        vec3 L;
-        float att = falloff(i, L);
-        shade(i, L, att);
-    }
-    for (int i = uPointEnd; i < 8; ++i) {
-        if (i >= uLightCount) break;
-        shade(i, -uLightDir[i].xyz, 1.0);
-    }
+#endif
 #ifdef GLINT
     c = base.rgb * light + glint;
 #else

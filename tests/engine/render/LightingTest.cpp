@@ -127,3 +127,54 @@ TEST(Lighting, ALampLightsTheMemberOfAMergedBatchItReaches) {
     EXPECT_LT(left, 3);
     EXPECT_GT(right, 60);
 }
+
+namespace {
+
+// A white box filling the middle of the view, its face 5 m ahead, over a dim ambient, lit by
+// any of: a directional light along the view, a point lamp 1 m in front of it and a spot held at
+// the camera.
+std::string boxLitBy(bool directional, bool point, bool spot) {
+    std::string s = R"([
+      {"name": "Look", "components": [{"type": "RenderSettings", "ambientColor": [0.1, 0.1, 0.1],
+        "fogColor": [0, 0, 0], "fogStart": 40, "fogEnd": 50}]},
+      {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": 90}]},
+      {"name": "Box", "transform": {"position": [0, 0, 6], "scale": [2, 2, 2]},
+       "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": [1, 1, 1, 1]}}]})";
+    if (directional)
+        s += R"(,{"name": "Sun", "components": [{"type": "Light", "kind": "directional", "intensity": 0.2}]})";
+    if (point)
+        s += R"(,{"name": "Lamp", "transform": {"position": [0, 0, 4]},
+                  "components": [{"type": "Light", "kind": "point", "intensity": 0.3, "range": 3}]})";
+    if (spot)
+        s += R"(,{"name": "Torch", "components": [{"type": "Light", "kind": "spot", "intensity": 1, "range": 10,
+                  "spotAngle": 40, "innerSpotAngle": 30}]})";
+    return s + "]";
+}
+
+}  // namespace
+
+// The shader takes a draw's lamps in one loop and its directional lights after them, and a
+// draw no lamp reaches is given a black one: what reaches the box is the ambient plus each
+// light's own share, and with no light at all exactly the ambient.
+TEST(Lighting, EachKindOfLightAddsItsOwnShareAndNoLightAddsNothing) {
+    for (bool es : {false, true}) {
+        GlContext& ctx = GlContext::get(es);
+        REQUIRE_GL(ctx);
+        auto seen = [&](bool directional, bool point, bool spot) {
+            RenderWorld w;
+            w.load(boxLitBy(directional, point, spot));
+            return draw(w, es).brightness(0.48, 0.48, 0.52, 0.52);
+        };
+        const char* context = es ? "ES" : "core";
+        const double ambient = seen(false, false, false);
+        EXPECT_NEAR(ambient, 0.1 * 255, 0.6) << context;
+        const double sun = seen(true, false, false) - ambient, lamp = seen(false, true, false) - ambient,
+                     torch = seen(false, false, true) - ambient;
+        EXPECT_GT(sun, 40) << context;
+        EXPECT_GT(lamp, 40) << context;
+        EXPECT_GT(torch, 15) << context;
+        EXPECT_NEAR(seen(true, true, false), ambient + sun + lamp, 2) << context << ": the sun after a lamp";
+        EXPECT_NEAR(seen(true, false, true), ambient + sun + torch, 2) << context << ": the sun after a spot";
+        EXPECT_NEAR(seen(true, true, true), ambient + sun + lamp + torch, 3) << context << ": all three";
+    }
+}

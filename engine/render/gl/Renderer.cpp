@@ -80,11 +80,12 @@ enum SceneFeature : unsigned {
     kPost = 1u << 5,
     kBrightness = 1u << 6,
     kDirectional = 1u << 7,
-    kSceneVariants = 1u << 8,
+    kSpot = 1u << 8,
+    kSceneVariants = 1u << 9,
 };
 constexpr std::pair<unsigned, const char*> kSceneFeatures[] = {
     {kCutout, "CUTOUT"}, {kLit, "LIT"}, {kGlint, "GLINT"}, {kFlat, "FLAT"}, {kFog, "FOG"}, {kPost, "POST"},
-    {kBrightness, "BRIGHTNESS"}, {kDirectional, "DIRECTIONAL"}};
+    {kBrightness, "BRIGHTNESS"}, {kDirectional, "DIRECTIONAL"}, {kSpot, "SPOT"}};
 const std::initializer_list<const char*> kSceneAttributes = {"aPos", "aNormal", "aUV", "aAxisU", "aAxisV", "aColor"};
 
 // One draw of the scene: a merged static batch, one primitive of a moving model, or a
@@ -696,37 +697,40 @@ struct Renderer::Impl {
             chosen.clear();
             for (size_t i = 0; i < lights.size() && chosen.size() < size_t(kMaxLights); ++i)
                 if (mayLight(lights[i], lo, hi, pieces, pieceCount)) chosen.push_back(int(i));
-            // Spots, then points, then directional lights, as the shader takes them.
-            std::stable_sort(chosen.begin(), chosen.end(), [&](int a, int b) {
-                return lights[size_t(a)].pos.w < lights[size_t(b)].pos.w;
-            });
         };
-        auto chosenAreDirectional = [&] { return !chosen.empty() && lights[size_t(chosen.back())].pos.w > 1.5f; };
+        // The kinds of light among those chosen: the lines of the program that draws with them.
+        auto kindsChosen = [&] {
+            unsigned kinds = 0;
+            for (int k : chosen) {
+                const float kind = lights[size_t(k)].pos.w;
+                if (kind == float(int(LightType::Spot))) kinds |= kSpot;
+                if (kind == float(int(LightType::Directional))) kinds |= kDirectional;
+            }
+            return kinds;
+        };
         auto sendLights = [&](Program& p) {
             if (chosen == p.sent) return;
             p.sent = chosen;
-            // Lamps first, worked alike: a point lamp as a spot whose cone takes in every way
-            // ((0 + 2) * 1 clamps to exactly 1). Slot 0 always holds a lamp, a black one for a
-            // surface no lamp reaches (it adds exactly nothing), so one slot more than lights.
+            // Spots, point lamps, directional lights, each kind nearest first, in the shader's
+            // order. There is always a point lamp: a black one for a surface no point lamp
+            // reaches (it adds exactly nothing), so one slot more than a draw has lights.
             Vec4 lp[kMaxLights + 1], ld[kMaxLights + 1], lc[kMaxLights + 1], lk[kMaxLights + 1];
             GLsizei n = 0;
-            auto put = [&](Vec4 pos, Vec4 dir, Vec4 color, Vec4 cone) {
-                lp[n] = pos, ld[n] = dir, lc[n] = color, lk[n] = cone;
+            auto put = [&](const L& l) {
+                lp[n] = l.pos, ld[n] = l.dir, lc[n] = l.color, lk[n] = l.cone;
                 ++n;
             };
-            auto coneOfEveryWay = [](float invRange2) { return Vec4(-2, -2, invRange2, 1); };
-            for (int k : chosen) {
-                const L& l = lights[size_t(k)];
-                if (l.pos.w > 1.5f) break;
-                if (l.pos.w > 0.5f) put(l.pos, Vec4(0, 0, 0, l.dir.w), l.color, coneOfEveryWay(l.cone.z));
-                else put(l.pos, l.dir, l.color, l.cone);
-            }
-            if (n == 0) put(Vec4(0), Vec4(0), Vec4(0), coneOfEveryWay(0));
+            auto putEvery = [&](LightType kind) {
+                for (int k : chosen)
+                    if (lights[size_t(k)].pos.w == float(int(kind))) put(lights[size_t(k)]);
+            };
+            putEvery(LightType::Spot);
+            const GLsizei spots = n;
+            putEvery(LightType::Point);
+            if (n == spots) put(L{Vec4(0, 0, 0, float(int(LightType::Point))), Vec4(0), Vec4(0), Vec4(0), 0, 0});
             const GLsizei lamps = n;
-            for (int k : chosen) {
-                const L& l = lights[size_t(k)];
-                if (l.pos.w > 1.5f) put(l.pos, l.dir, l.color, l.cone);
-            }
+            putEvery(LightType::Directional);
+            gl.Uniform1i(u(p, "uSpotCount"), int(spots));
             gl.Uniform1i(u(p, "uLampCount"), int(lamps));
             gl.Uniform1i(u(p, "uLightCount"), int(n));
             gl.Uniform4fv(u(p, "uLightPos"), n, glm::value_ptr(lp[0]));
@@ -752,7 +756,7 @@ struct Renderer::Impl {
                 } else {
                     chooseLights(d.lo, d.hi, nullptr, 0);
                 }
-                if (chosenAreDirectional()) features |= kDirectional;
+                features |= kindsChosen();
             }
             if (!useProgram(features)) continue;
             Program& p = *current;

@@ -75,6 +75,7 @@ vec3 postEffects(vec3 c) {
 //   GLINT   adds a metal's highlight where a light catches it
 //   FLAT    lights a flat picture regardless of its facing
 //   FOG     fades to the fog colour with distance
+//   SPOT    lights the surface with spots too (before its point lamps)
 //   DIRECTIONAL lights the surface with directional lights too (after its lamps)
 //   BRIGHTNESS raises the colour to uGamma, the player's brightness (left out at 1)
 //   POST    applies the frame's tint, vignette and grain here, where each pixel is written
@@ -95,9 +96,10 @@ uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;      // where the fog starts, 1 / its depth
-// The lights come lamps first (spots and points), then directional ones. Slot 0 always holds
-// a lamp: a draw without one is given a black one, which adds exactly nothing.
-uniform int uLampCount;       // [0, uLampCount) spots and points, at least 1
+// The lights come spots first, then point lamps, then directional ones. There is always a
+// point lamp: a draw without one is given a black one, which adds exactly nothing.
+uniform int uSpotCount;       // [0, uSpotCount) spots (SPOT only)
+uniform int uLampCount;       // [uSpotCount, uLampCount) point lamps, at least one
 uniform int uLightCount;      // [uLampCount, uLightCount) directional (DIRECTIONAL only)
 uniform vec4 uLightPos[9];    // xyz position
 uniform vec4 uLightDir[9];    // xyz direction, w range
@@ -146,17 +148,24 @@ void main() {
 #ifdef GLINT
     toEye = normalize(uCamPos - vWorld);
 #endif
-    // Every lamp in one loop, its test at the end. The rasteriser works a loop's body at least
-    // once, and once more than the loop runs when the test comes first, every pixel masked off
-    // but paying in full. A point lamp is worked as a spot whose cone takes in every way: its
-    // cone's factor is exactly 1.
+    // Each kind of light in a loop of its own, its test at the end. The rasteriser works a
+    // loop's body at least once, and once more than the loop runs when the test comes first,
+    // every pixel masked off but paying in full; so there is a spots' loop only in programs for
+    // surfaces a spot reaches, and the point lamps' loop always has one to work.
     int i = 0;
+#ifdef SPOT
     do {
         vec3 L;
         float att = falloff(i, L);
         // smoothstep from the outer edge to the inner, its division taken once for the frame
         float t = clamp((dot(-L, uLightDir[i].xyz) - uLightCone[i].x) * uLightCone[i].w, 0.0, 1.0);
         att *= t * t * (3.0 - 2.0 * t);
+        shade(i, L, att);
+    } while (++i < uSpotCount);
+#endif
+    do {
+        vec3 L;
+        float att = falloff(i, L);
         shade(i, L, att);
     } while (++i < uLampCount);
 #ifdef DIRECTIONAL

@@ -153,9 +153,10 @@ std::string boxLitBy(bool directional, bool point, bool spot) {
 
 }  // namespace
 
-// The shader takes a draw's lamps in one loop and its directional lights after them, and a
-// draw no lamp reaches is given a black one: what reaches the box is the ambient plus each
-// light's own share, and with no light at all exactly the ambient.
+// Each kind of light has its own loop in the shader, spots and directional lights only in the
+// programs for surfaces they reach, and a surface no point lamp reaches is given a black one:
+// what reaches the box is the ambient plus each light's own share, and with no light at all
+// exactly the ambient.
 TEST(Lighting, EachKindOfLightAddsItsOwnShareAndNoLightAddsNothing) {
     for (bool es : {false, true}) {
         GlContext& ctx = GlContext::get(es);

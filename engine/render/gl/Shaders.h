@@ -150,8 +150,9 @@ void main() {
 #endif
     // Each kind of light in a loop of its own, its test at the end. The rasteriser works a
     // loop's body at least once, and once more than the loop runs when the test comes first,
-    // every pixel masked off but paying in full; so there is a spots' loop only in programs for
-    // surfaces a spot reaches, and the point lamps' loop always has one to work.
+    // every pixel masked off but paying in full; so the spots' and the directional lights'
+    // loops are only in programs for surfaces one reaches, and the point lamps' loop always has
+    // one to work.
     int i = 0;
 #ifdef SPOT
     do {
@@ -169,10 +170,9 @@ void main() {
         shade(i, L, att);
     } while (++i < uLampCount);
 #ifdef DIRECTIONAL
-    for (int j = uLampCount; j < 9; ++j) {
-        if (j >= uLightCount) break;
-        shade(j, -uLightDir[j].xyz, 1.0);
-    }
+    do {
+        shade(i, -uLightDir[i].xyz, 1.0);
+    } while (++i < uLightCount);
 #endif
 #ifdef GLINT
     c = base.rgb * light + glint;
